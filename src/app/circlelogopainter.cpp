@@ -1,0 +1,73 @@
+#include "app/circlelogopainter.h"
+
+#include <QImageReader>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+
+namespace zelmora {
+
+CircleLogoPainter::CircleLogoPainter(QQuickItem *parent) : QQuickPaintedItem(parent)
+{
+    setAntialiasing(true);
+    setMipmap(true);
+    connect(this, &CircleLogoPainter::styleChanged, this, [this] { update(); });
+}
+
+void CircleLogoPainter::setSource(const QUrl &source)
+{
+    if (source == m_source)
+        return;
+    m_source = source;
+    QImageReader reader(source.isLocalFile() ? source.toLocalFile() : source.toString());
+    m_image = reader.read();
+    emit sourceChanged();
+    update();
+}
+
+void CircleLogoPainter::paint(QPainter *painter)
+{
+    if (m_image.isNull())
+        return;
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    const qreal m = margin();
+    const QRectF logo(m, m, m_image.width(), m_image.height());
+    const QPointF centre = logo.center();
+    const qreal radius = std::min(logo.width(), logo.height()) / 2;
+    const QRectF circle(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius);
+
+    // The shadow of the picture and its ring: a soft falloff from the ring's outer edge.
+    if (m_shadowRadius > 0 && m_shadowOpacity > 0) {
+        const qreal outer = radius + m_ringWidth / 2;
+        const qreal reach = outer + m_shadowRadius;
+        QRadialGradient gradient(centre, reach);
+        QColor shadow(0, 0, 0);
+        const qreal inner = std::max<qreal>(0, outer - m_shadowRadius / 2) / reach;
+        shadow.setAlphaF(float(m_shadowOpacity));
+        gradient.setColorAt(0, shadow);
+        gradient.setColorAt(inner, shadow);
+        shadow.setAlphaF(float(m_shadowOpacity * 0.45));
+        gradient.setColorAt(outer / reach, shadow);
+        shadow.setAlphaF(0);
+        gradient.setColorAt(1, shadow);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(gradient);
+        painter->drawEllipse(centre, reach, reach);
+    }
+
+    QPainterPath clip;
+    clip.addEllipse(circle);
+    painter->save();
+    painter->setClipPath(clip);
+    painter->drawImage(logo, m_image);
+    painter->restore();
+
+    QPen ring(m_ringColor, m_ringWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+    ring.setMiterLimit(10);
+    painter->setPen(ring);
+    painter->setBrush(Qt::NoBrush);
+    painter->drawEllipse(circle);
+}
+
+} // namespace zelmora

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QQuickPaintedItem>
+#include <QUrl>
+
+namespace zelmora {
+
+// Draws the logo picture clipped to a circle, the ring stroked along the circle's outline
+// (half inside, half outside) and the shadow around both. The item is larger than the
+// picture by `margin` on every side, so that ring and shadow fit.
+class CircleLogoPainter : public QQuickPaintedItem
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QUrl source READ source WRITE setSource NOTIFY sourceChanged)
+    Q_PROPERTY(QSizeF logoSize READ logoSize NOTIFY sourceChanged)
+    Q_PROPERTY(QColor ringColor MEMBER m_ringColor NOTIFY styleChanged)
+    Q_PROPERTY(qreal ringWidth MEMBER m_ringWidth NOTIFY styleChanged)
+    Q_PROPERTY(qreal shadowRadius MEMBER m_shadowRadius NOTIFY styleChanged)
+    Q_PROPERTY(qreal shadowOpacity MEMBER m_shadowOpacity NOTIFY styleChanged)
+    Q_PROPERTY(qreal margin READ margin NOTIFY styleChanged)
+public:
+    explicit CircleLogoPainter(QQuickItem *parent = nullptr);
+
+    QUrl source() const { return m_source; }
+    void setSource(const QUrl &source);
+    QSizeF logoSize() const { return m_image.size(); }
+    qreal margin() const { return m_ringWidth / 2 + m_shadowRadius; }
+
+    void paint(QPainter *painter) override;
+
+signals:
+    void sourceChanged();
+    void styleChanged();
+
+private:
+    QUrl m_source;
+    QImage m_image;
+    QColor m_ringColor = QColor(0xff, 0x95, 0x00);
+    qreal m_ringWidth = 25;
+    qreal m_shadowRadius = 30;
+    qreal m_shadowOpacity = 0.33;
+};
+
+} // namespace zelmora

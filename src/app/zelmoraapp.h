@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QQmlEngine>
+#include <memory>
+#include <vector>
+
+class QQuickView;
+class QQuickItem;
+
+namespace zelmora {
+
+class GlobalVariables;
+
+// The app: makes the one shared state object and shows the app's one window scene,
+// whose root view is the home screen, handed that object.
+class ZelmoraApp : public QObject
+{
+    Q_OBJECT
+public:
+    ZelmoraApp();
+    ~ZelmoraApp() override;
+
+    GlobalVariables *globalVariables() const { return m_globalVariables.get(); }
+    QQmlEngine &engine() { return *m_engine; }
+
+    // Opens a window of the scene, showing its own root view. Not shown until `show`.
+    QQuickView *openWindow();
+    // The root view for a window: the home screen with the shared object and an empty
+    // slot, with the appear action that starts the advertising service.
+    QQuickItem *makeRootView(QQuickView *window);
+
+    const std::vector<QPointer<QQuickView>> &windows() const { return m_windows; }
+
+public slots:
+    // The root view's appear action: starts the advertising service.
+    void startServices();
+
+public:
+    // The program entry: runs the app and its event loop.
+    static int main(int argc, char *argv[]);
+
+private:
+    std::unique_ptr<GlobalVariables> m_globalVariables;
+    std::unique_ptr<QQmlEngine> m_engine;
+    std::vector<QPointer<QQuickView>> m_windows;
+};
+
+// Sets up what every process that shows the app's screens needs: the app's font, the
+// controls' style, the QML import path. Call after the QGuiApplication is made.
+void configureGuiApplication();
+
+} // namespace zelmora

@@ -1,0 +1,5 @@
+list(APPEND ZELMORA_SOURCES
+)
+list(APPEND ZELMORA_QML
+    catalogue/MainRecordList.qml
+)

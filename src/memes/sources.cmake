@@ -1,0 +1,5 @@
+list(APPEND ZELMORA_SOURCES
+)
+list(APPEND ZELMORA_QML
+    memes/MemeView.qml
+)

@@ -1,0 +1,67 @@
+#include "platform/bundle/bundle.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace zelmora::platform {
+namespace {
+QString defaultBundlePath()
+{
+    const QByteArray env = qgetenv("ZELMORA_BUNDLE_DIR");
+    if (!env.isEmpty())
+        return QDir(QString::fromLocal8Bit(env)).absolutePath();
+    if (QCoreApplication::instance()) {
+        const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/../share/zelmora");
+        if (QFileInfo(beside).isDir())
+            return QDir(beside).absolutePath();
+    }
+    return QStringLiteral(ZELMORA_BUILD_BUNDLE_DIR);
+}
+
+QString &overridePath()
+{
+    static QString path;
+    return path;
+}
+} // namespace
+
+Bundle &Bundle::main()
+{
+    static Bundle bundle;
+    return bundle;
+}
+
+QString Bundle::bundlePath() const
+{
+    if (!overridePath().isEmpty())
+        return overridePath();
+    return defaultBundlePath();
+}
+
+std::optional<QString> Bundle::pathForResource(const QString &name) const
+{
+    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name == QLatin1String("..") || name == QLatin1String("."))
+        return std::nullopt;
+    const QString path = bundlePath() + QLatin1Char('/') + name;
+    if (!QFileInfo::exists(path))
+        return std::nullopt;
+    return path;
+}
+
+QUrl Bundle::imageURL(const QString &name) const
+{
+    for (const char *ext : {".svg", ".png", ".jpg"}) {
+        const QString path = bundlePath() + QStringLiteral("/images/") + name + QLatin1String(ext);
+        if (QFileInfo::exists(path))
+            return QUrl::fromLocalFile(path);
+    }
+    return {};
+}
+
+void Bundle::setMainBundlePath(const QString &path)
+{
+    overridePath() = path.isEmpty() ? QString() : QDir(path).absolutePath();
+}
+
+} // namespace zelmora::platform

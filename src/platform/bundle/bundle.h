@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+#include <optional>
+
+namespace zelmora::platform {
+
+// The app package: a folder holding the chapter files, the `pics` folder and the named
+// images (images/NAME.svg or images/NAME.png). Found, in this order, from the
+// ZELMORA_BUNDLE_DIR environment variable, from ../share/zelmora beside the executable
+// (an install, and the build tree, which lays out the same folder), or from the build
+// tree's folder compiled in.
+class Bundle
+{
+public:
+    static Bundle &main();
+
+    QString bundlePath() const;
+    // The path of a resource file of that name (extension included), if the bundle has it.
+    std::optional<QString> pathForResource(const QString &name) const;
+    // The file URL of a named image, or an empty URL when the catalogue has no such image.
+    QUrl imageURL(const QString &name) const;
+
+    // Points the main bundle at another folder (tests); an empty path restores the default.
+    static void setMainBundlePath(const QString &path);
+
+private:
+    QString m_path;
+};
+
+} // namespace zelmora::platform

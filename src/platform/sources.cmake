@@ -1,0 +1,19 @@
+list(APPEND ZELMORA_SOURCES
+    platform/console/console.h platform/console/console.cpp
+    platform/bundle/bundle.h platform/bundle/bundle.cpp
+    platform/application/application.h platform/application/application.cpp
+    platform/tracking/tracking.h platform/tracking/tracking.cpp
+    platform/adclient/adclient.h platform/adclient/adclient.cpp
+    platform/toolkit/toolkit.h platform/toolkit/toolkit.cpp
+)
+list(APPEND ZELMORA_QML
+    platform/toolkit/ScreenPage.qml
+    platform/toolkit/NavigationView.qml
+    platform/toolkit/NavigationLink.qml
+    platform/toolkit/Sheet.qml
+    platform/tracking/TrackingPrompt.qml
+    platform/adclient/TestBannerCreative.qml
+)
+list(APPEND ZELMORA_SINGLETON_QML
+    platform/toolkit/Theme.qml
+)

@@ -1,0 +1,24 @@
+import QtQuick
+import Zelmora
+import QtQuick.Controls
+
+// A button that pushes its destination onto a navigation view. `destinationMade` runs
+// with the new screen before it is pushed, so that appear actions can be attached.
+AbstractButton {
+    id: root
+
+    required property NavigationView navigator
+    required property Component destination
+    property var destinationProperties: ({})
+
+    signal destinationMade(Item screen)
+
+    padding: 0
+    implicitWidth: root.children.length > 0 ? root.childrenRect.width : 0
+    implicitHeight: root.children.length > 0 ? root.childrenRect.height : 0
+    background: null
+    contentItem: null
+    hoverEnabled: true
+    onClicked: root.navigator.push(root.destination, root.destinationProperties, screen => root.destinationMade(screen))
+    opacity: root.pressed ? 0.6 : 1.0
+}

@@ -1,0 +1,173 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Zelmora
+import QtQuick.Controls
+import QtQuick.Layouts
+
+// A navigation view in the stack style: a bar with the top screen's title, a back button
+// labelled with the title of the screen below, and toolbar items in the principal
+// (centre) and automatic (trailing) places. A screen appears when it becomes the top of
+// the stack (pushed, or popped back to) and disappears when it stops being the top.
+Item {
+    id: root
+
+    required property Component rootScreen
+    property var rootScreenProperties: ({})
+    property bool animated: !Toolkit.animationsDisabled
+
+    readonly property int depth: stack.depth
+    readonly property ScreenPage topScreen: stack.currentItem as ScreenPage
+
+    function push(component: Component, properties: var, configure: var): ScreenPage {
+        const screen = component.createObject(stack, properties) as ScreenPage;
+        if (!screen) {
+            console.warn("NavigationView: could not make screen:", component.errorString());
+            return null;
+        }
+        screen.navigator = root;
+        if (configure)
+            configure(screen);
+        stack.push(screen, {}, root.animated ? StackView.PushTransition : StackView.Immediate);
+        return screen;
+    }
+
+    function pop(): void {
+        if (stack.depth > 1)
+            stack.pop(root.animated ? StackView.PopTransition : StackView.Immediate);
+    }
+
+    function screenAt(index: int): ScreenPage {
+        return stack.get(index, StackView.DontLoad) as ScreenPage;
+    }
+
+    clip: true
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        Rectangle {
+            id: bar
+            objectName: "navigationBar"
+            Layout.fillWidth: true
+            Layout.preferredHeight: barRow.height + (largeTitle.visible ? largeTitle.height : 0)
+            visible: root.topScreen !== null && !root.topScreen.navigationBarHidden
+            color: Theme.barBackground
+            z: 1
+
+            Item {
+                id: barRow
+                width: parent.width
+                height: 44
+
+                AbstractButton {
+                    id: backButton
+                    objectName: "backButton"
+                    anchors.left: parent.left
+                    anchors.leftMargin: 6
+                    anchors.verticalCenter: parent.verticalCenter
+                    height: parent.height
+                    width: Math.min(implicitWidth, parent.width / 3)
+                    visible: root.depth > 1
+                    onClicked: root.pop()
+                    contentItem: Row {
+                        spacing: 2
+                        Image {
+                            anchors.verticalCenter: parent.verticalCenter
+                            source: "qrc:/zelmora/symbols/chevron.backward.svg"
+                            sourceSize: Qt.size(22, 22)
+                            width: 22
+                            height: 22
+                        }
+                        Text {
+                            objectName: "backButtonTitle"
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: {
+                                const below = root.depth > 1 ? root.screenAt(root.depth - 2) : null;
+                                return below ? below.navigationTitle : "";
+                            }
+                            font: Theme.body
+                            color: Theme.blue
+                            elide: Text.ElideRight
+                        }
+                    }
+                    opacity: pressed ? 0.5 : 1
+                }
+
+                Text {
+                    id: inlineTitle
+                    objectName: "inlineTitle"
+                    anchors.centerIn: parent
+                    width: parent.width - 2 * Math.max(backButton.visible ? backButton.width : 0, trailing.width) - 24
+                    horizontalAlignment: Text.AlignHCenter
+                    visible: root.topScreen !== null && !principal.item && root.topScreen.titleDisplayMode === "inline"
+                    text: root.topScreen ? root.topScreen.navigationTitle : ""
+                    font: Theme.headline
+                    elide: Text.ElideRight
+                }
+
+                Loader {
+                    id: principal
+                    objectName: "principalToolbarItem"
+                    anchors.centerIn: parent
+                    sourceComponent: root.topScreen ? root.topScreen.principalToolbarItem : null
+                }
+
+                Loader {
+                    id: trailing
+                    objectName: "trailingToolbarItem"
+                    anchors.right: parent.right
+                    anchors.rightMargin: 12
+                    anchors.verticalCenter: parent.verticalCenter
+                    sourceComponent: root.topScreen ? root.topScreen.trailingToolbarItem : null
+                }
+            }
+
+            Text {
+                id: largeTitle
+                objectName: "largeTitle"
+                anchors.top: barRow.bottom
+                anchors.left: parent.left
+                anchors.leftMargin: 16
+                width: parent.width - 32
+                height: visible ? 52 : 0
+                visible: root.topScreen !== null && root.topScreen.titleDisplayMode !== "inline"
+                         && root.topScreen.navigationTitle.length > 0
+                text: root.topScreen ? root.topScreen.navigationTitle : ""
+                font: Theme.largeTitle
+                verticalAlignment: Text.AlignVCenter
+                elide: Text.ElideRight
+            }
+
+            Rectangle {
+                anchors.bottom: parent.bottom
+                width: parent.width
+                height: 1
+                color: Theme.separator
+            }
+        }
+
+        StackView {
+            id: stack
+            objectName: "navigationStack"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+
+            property ScreenPage shown: null
+
+            onCurrentItemChanged: {
+                const previous = stack.shown;
+                const current = stack.currentItem as ScreenPage;
+                if (previous === current)
+                    return;
+                stack.shown = current;
+                if (previous)
+                    previous.disappeared();
+                if (current)
+                    current.appeared();
+            }
+        }
+    }
+
+    Component.onCompleted: root.push(root.rootScreen, root.rootScreenProperties, null)
+}

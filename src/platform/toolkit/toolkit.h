@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QObject>
+#include <QQmlEngine>
+#include <QUrl>
+
+namespace zelmora::platform {
+
+// Toolkit services for QML: named images from the app package's catalogue, system
+// symbols, and whether transitions run (they don't under tests).
+class Toolkit : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(bool animationsDisabled READ animationsDisabled CONSTANT)
+public:
+    using QObject::QObject;
+
+    bool animationsDisabled() const;
+    // The named image from the app package's asset catalogue.
+    Q_INVOKABLE QUrl namedImage(const QString &name) const;
+    // A system symbol, by its name ("photo", "camera", ...).
+    Q_INVOKABLE QUrl systemSymbol(const QString &name) const;
+
+    static void setAnimationsDisabled(bool disabled);
+};
+
+} // namespace zelmora::platform

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "platform/adclient/adclient.h"
+#include "platform/application/application.h"
+#include "platform/console/console.h"
+#include "platform/tracking/tracking.h"
+
+#include <QMutex>
+#include <QStringList>
+#include <QThread>
+#include <functional>
+#include <vector>
+
+namespace zelmora::testing {
+
+// Collects the console lines written while it lives.
+class ConsoleCapture
+{
+public:
+    ConsoleCapture();
+    ~ConsoleCapture();
+    QStringList lines() const;
+    void clear();
+
+private:
+    mutable QMutex m_mutex;
+    QStringList m_lines;
+};
+
+// An application whose windows, root items, insets, scenes and screen are set by the test.
+class FakeApplication : public platform::ApplicationBackend
+{
+public:
+    FakeApplication();
+    ~FakeApplication() override;
+
+    struct Window
+    {
+        QQuickWindow *window = nullptr;
+        QQuickItem *root = nullptr;
+        QObject *scene = nullptr;
+    };
+    std::vector<Window> windowList;
+    QMarginsF insets;
+    QList<platform::Scene> scenes;
+    qreal screenWidth = 390;
+    qreal screenScale = 1;
+
+    QList<QQuickWindow *> windows() const override;
+    QQuickItem *rootViewController(QQuickWindow *window) const override;
+    QObject *windowScene(QQuickWindow *window) const override;
+    QRectF viewFrame(QQuickItem *view) const override;
+    QMarginsF safeAreaInsets(QQuickItem *) const override { return insets; }
+    QList<platform::Scene> connectedScenes() const override { return scenes; }
+    qreal mainScreenWidth() const override { return screenWidth; }
+    qreal mainScreenScale() const override { return screenScale; }
+};
+
+// A tracking service that answers with a set status, on the calling thread or on a thread
+// of its own.
+class FakeTracking : public platform::TrackingBackend
+{
+public:
+    FakeTracking();
+    ~FakeTracking() override;
+    unsigned status = platform::TrackingAuthorized;
+    bool answerOnOtherThread = false;
+    int requests = 0;
+    QThread *lastCompletionThread = nullptr;
+
+    void requestTrackingAuthorization(platform::TrackingCompletion completion) override;
+};
+
+// An advertising client that records what it is asked.
+class FakeAdClient : public platform::ads::AdClientBackend
+{
+public:
+    FakeAdClient();
+    ~FakeAdClient() override;
+    int starts = 0;
+    QList<qreal> adaptiveSizeWidths;
+    QList<platform::ads::BannerView *> bannerLoads;
+
+    void start() override { ++starts; }
+    platform::ads::AdSize adaptiveBannerSize(qreal width) override;
+    void loadBanner(platform::ads::BannerView *banner, const platform::ads::AdRequest &) override;
+};
+
+} // namespace zelmora::testing
