@@ -19,6 +19,7 @@ Item {
         ringWidth: 25
         shadowRadius: 30
         shadowOpacity: 0.33
+        renderScale: painter.scale
         width: root.implicitWidth + 2 * painter.margin
         height: root.implicitHeight + 2 * painter.margin
         scale: 0.25

@@ -100,7 +100,7 @@ Item {
                     objectName: "homeBannerFrame"
                     x: (homeStack.width - width) / 2
                     y: homeStack.stackTop(0)
-                    width: bannerPicture.implicitWidth
+                    width: bannerPicture.width
                     height: 50
                     Image {
                         id: bannerPicture
@@ -108,6 +108,11 @@ Item {
                         anchors.centerIn: parent
                         source: Toolkit.namedImage("banner")
                         scale: 0.5
+                        // Rasterised at the size it is shown, not its full size.
+                        width: Toolkit.namedImageSize("banner").width
+                        height: Toolkit.namedImageSize("banner").height
+                        sourceSize: Qt.size(Toolkit.namedImageSize("banner").width * 0.5,
+                                            Toolkit.namedImageSize("banner").height * 0.5)
                     }
                 }
 
@@ -131,7 +136,7 @@ Item {
                     objectName: "titleFrame"
                     x: (homeStack.width - width) / 2
                     y: homeStack.stackTop(2) - 350
-                    width: titlePicture.implicitWidth
+                    width: titlePicture.width
                     height: 100
                     Image {
                         id: titlePicture
@@ -140,6 +145,9 @@ Item {
                         source: Toolkit.namedImage("title")
                         transform: Translate { x: 10; y: 20 }
                         scale: 0.25
+                        width: Toolkit.namedImageSize("title").width
+                        height: Toolkit.namedImageSize("title").height
+                        sourceSize: Qt.size(width * 0.25, height * 0.25)
                     }
                 }
 

@@ -1,5 +1,6 @@
 #include "app/circlelogopainter.h"
 
+#include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
@@ -19,10 +20,42 @@ void CircleLogoPainter::setSource(const QUrl &source)
     if (source == m_source)
         return;
     m_source = source;
-    QImageReader reader(source.isLocalFile() ? source.toLocalFile() : source.toString());
+    const QString path = source.isLocalFile() ? source.toLocalFile() : source.toString();
+    QImageReader reader(path, QFileInfo(path).suffix().toLatin1());
+    m_logoSize = reader.size();
+    // The logo is drawn at a fraction of its size: decode it at that size only.
+    const QSize decoded = (QSizeF(m_logoSize) * m_renderScale).toSize();
+    if (decoded.isValid() && decoded.width() < m_logoSize.width())
+        reader.setScaledSize(decoded);
     m_image = reader.read();
+    if (!m_logoSize.isValid())
+        m_logoSize = m_image.size();
+    updateTextureSize();
     emit sourceChanged();
     update();
+}
+
+void CircleLogoPainter::setRenderScale(qreal scale)
+{
+    if (qFuzzyCompare(scale, m_renderScale) || scale <= 0)
+        return;
+    m_renderScale = scale;
+    updateTextureSize();
+    emit renderScaleChanged();
+}
+
+void CircleLogoPainter::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+{
+    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    updateTextureSize();
+}
+
+void CircleLogoPainter::updateTextureSize()
+{
+    const qreal dpr = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    const QSize texture = (size() * m_renderScale * dpr).toSize();
+    if (!texture.isEmpty())
+        setTextureSize(texture);
 }
 
 void CircleLogoPainter::paint(QPainter *painter)
@@ -32,7 +65,7 @@ void CircleLogoPainter::paint(QPainter *painter)
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
     const qreal m = margin();
-    const QRectF logo(m, m, m_image.width(), m_image.height());
+    const QRectF logo(m, m, m_logoSize.width(), m_logoSize.height());
     const QPointF centre = logo.center();
     const qreal radius = std::min(logo.width(), logo.height()) / 2;
     const QRectF circle(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius);

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QImage>
 #include <QQuickPaintedItem>
+#include <QQuickWindow>
 #include <QUrl>
 
 namespace zelmora {
@@ -21,12 +22,17 @@ class CircleLogoPainter : public QQuickPaintedItem
     Q_PROPERTY(qreal shadowRadius MEMBER m_shadowRadius NOTIFY styleChanged)
     Q_PROPERTY(qreal shadowOpacity MEMBER m_shadowOpacity NOTIFY styleChanged)
     Q_PROPERTY(qreal margin READ margin NOTIFY styleChanged)
+    // The scale at which the item is finally shown; the picture is decoded and painted
+    // at that resolution only.
+    Q_PROPERTY(qreal renderScale READ renderScale WRITE setRenderScale NOTIFY renderScaleChanged)
 public:
     explicit CircleLogoPainter(QQuickItem *parent = nullptr);
 
     QUrl source() const { return m_source; }
     void setSource(const QUrl &source);
-    QSizeF logoSize() const { return m_image.size(); }
+    QSizeF logoSize() const { return m_logoSize; }
+    qreal renderScale() const { return m_renderScale; }
+    void setRenderScale(qreal scale);
     qreal margin() const { return m_ringWidth / 2 + m_shadowRadius; }
 
     void paint(QPainter *painter) override;
@@ -34,10 +40,18 @@ public:
 signals:
     void sourceChanged();
     void styleChanged();
+    void renderScaleChanged();
+
+protected:
+    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
 
 private:
     QUrl m_source;
     QImage m_image;
+    QSize m_logoSize;
+    qreal m_renderScale = 1;
+
+    void updateTextureSize();
     QColor m_ringColor = QColor(0xff, 0x95, 0x00);
     qreal m_ringWidth = 25;
     qreal m_shadowRadius = 30;

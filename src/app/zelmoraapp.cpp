@@ -30,14 +30,17 @@ ZelmoraApp::~ZelmoraApp()
         delete window.data();
 }
 
-QQuickView *ZelmoraApp::openWindow()
+QQuickView *ZelmoraApp::openWindow(QSize size)
 {
     auto *view = new QQuickView(m_engine.get(), nullptr);
     view->setResizeMode(QQuickView::SizeRootObjectToView);
     view->setTitle(QStringLiteral("زلمورا"));
-    view->setIcon(QIcon(platform::Bundle::main().imageURL(QStringLiteral("app_icon")).toLocalFile()));
+    // The icon waits for the first frame: reading it probes every image plugin.
+    connect(view, &QQuickWindow::frameSwapped, view, [view] {
+        view->setIcon(QIcon(platform::Bundle::main().imageURL(QStringLiteral("app_icon")).toLocalFile()));
+    }, Qt::SingleShotConnection);
     view->setColor(Qt::white);
-    view->resize(390, 844);
+    view->resize(size);
     view->contentItem()->setSize(view->size());
     // The window's root item (its "root view controller") is its content item, which
     // exists before the root view is built, as the platform's hosting controller does.

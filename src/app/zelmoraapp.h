@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QSize>
 #include <QQmlEngine>
 #include <memory>
 #include <vector>
@@ -26,7 +27,7 @@ public:
     QQmlEngine &engine() { return *m_engine; }
 
     // Opens a window of the scene, showing its own root view. Not shown until `show`.
-    QQuickView *openWindow();
+    QQuickView *openWindow(QSize size = QSize(390, 844));
     // The root view for a window: the home screen with the shared object and an empty
     // slot, with the appear action that starts the advertising service.
     QQuickItem *makeRootView(QQuickView *window);

@@ -26,9 +26,7 @@ private slots:
 private:
     static QQuickView *showWindow(ZelmoraApp &app, int width = 390)
     {
-        QQuickView *window = app.openWindow();
-        window->resize(width, 844);
-        window->contentItem()->setSize(window->size());
+        QQuickView *window = app.openWindow(QSize(width, 844));
         window->show();
         if (!QTest::qWaitForWindowExposed(window))
             return nullptr;

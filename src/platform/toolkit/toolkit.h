@@ -20,6 +20,8 @@ public:
     bool animationsDisabled() const;
     // The named image from the app package's asset catalogue.
     Q_INVOKABLE QUrl namedImage(const QString &name) const;
+    // The named image's own size in points.
+    Q_INVOKABLE QSizeF namedImageSize(const QString &name) const;
     // A system symbol, by its name ("photo", "camera", ...).
     Q_INVOKABLE QUrl systemSymbol(const QString &name) const;
 

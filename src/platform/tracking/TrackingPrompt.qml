@@ -10,7 +10,7 @@ Window {
 
     title: "Tracking"
     width: 320
-    height: 210
+    height: 260
     visible: false
     flags: Qt.Dialog
     modality: Qt.ApplicationModal

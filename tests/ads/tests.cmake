@@ -1,0 +1,2 @@
+zelmora_add_test(test_banner_tracking ads/test_banner_tracking.cpp)
+set_tests_properties(test_banner_tracking PROPERTIES LABELS unit)
