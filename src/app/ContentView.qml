@@ -200,7 +200,17 @@ Item {
         MemeView {}
     }
 
-    // The meme maker's appear and disappear actions.
-    signal memeMakerAppeared()
-    signal memeMakerDisappeared()
+    // The home screen's interstitial slot, and the meme maker's appear and disappear
+    // actions that load into it and present it.
+    readonly property ContentViewActions interstitial: ContentViewActions {
+        globalVariables: root.globalVariables
+    }
+
+    function memeMakerAppeared(): void {
+        root.interstitial.memeMakerAppeared();
+    }
+
+    function memeMakerDisappeared(): void {
+        root.interstitial.memeMakerDisappeared();
+    }
 }

@@ -13,6 +13,7 @@ list(APPEND ZELMORA_QML
     platform/toolkit/Sheet.qml
     platform/tracking/TrackingPrompt.qml
     platform/adclient/TestBannerCreative.qml
+    platform/adclient/TestInterstitialCreative.qml
 )
 list(APPEND ZELMORA_SINGLETON_QML
     platform/toolkit/Theme.qml

@@ -1,2 +1,5 @@
 zelmora_add_test(test_banner_tracking ads/test_banner_tracking.cpp)
 set_tests_properties(test_banner_tracking PROPERTIES LABELS unit)
+zelmora_add_test(test_interstitials ads/test_interstitials.cpp)
+set_tests_properties(test_interstitials PROPERTIES LABELS unit)
+zelmora_add_test(test_interstitial_screens ads/test_interstitial_screens.cpp)

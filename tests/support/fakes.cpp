@@ -118,3 +118,28 @@ void FakeAdClient::loadBanner(platform::ads::BannerView *banner, const platform:
 }
 
 } // namespace zelmora::testing
+
+namespace zelmora::testing {
+
+void FakeAdClient::loadInterstitial(const QString &adUnitID, const platform::ads::AdRequest &request,
+                                    platform::ads::InterstitialLoadCompletion completion)
+{
+    interstitialLoads.append(Load{adUnitID, request.scene(),
+                                  platform::ads::MobileAds::shared().requestConfiguration().testDeviceIdentifiers,
+                                  std::move(completion)});
+}
+
+void FakeAdClient::presentInterstitial(const std::shared_ptr<platform::ads::InterstitialAd> &ad, QQuickItem *root)
+{
+    presentations.append(Presentation{ad, root});
+}
+
+void FakeAdClient::complete(qsizetype index, std::shared_ptr<platform::ads::InterstitialAd> ad,
+                            std::optional<platform::ads::AdError> error)
+{
+    auto completion = std::move(interstitialLoads[index].completion);
+    interstitialLoads[index].completion = nullptr;
+    completion(std::move(ad), std::move(error));
+}
+
+} // namespace zelmora::testing

@@ -81,9 +81,31 @@ public:
     QList<qreal> adaptiveSizeWidths;
     QList<platform::ads::BannerView *> bannerLoads;
 
+    struct Load
+    {
+        QString adUnitID;
+        QObject *scene = nullptr;
+        QStringList testDevices; // the shared list when the load went out
+        platform::ads::InterstitialLoadCompletion completion;
+    };
+    QList<Load> interstitialLoads;
+    struct Presentation
+    {
+        std::shared_ptr<platform::ads::InterstitialAd> ad;
+        QQuickItem *root = nullptr;
+    };
+    QList<Presentation> presentations;
+
+    // Releases the completion of load `index` by hand.
+    void complete(qsizetype index, std::shared_ptr<platform::ads::InterstitialAd> ad,
+                  std::optional<platform::ads::AdError> error = std::nullopt);
+
     void start() override { ++starts; }
     platform::ads::AdSize adaptiveBannerSize(qreal width) override;
     void loadBanner(platform::ads::BannerView *banner, const platform::ads::AdRequest &) override;
+    void loadInterstitial(const QString &adUnitID, const platform::ads::AdRequest &request,
+                          platform::ads::InterstitialLoadCompletion completion) override;
+    void presentInterstitial(const std::shared_ptr<platform::ads::InterstitialAd> &ad, QQuickItem *root) override;
 };
 
 } // namespace zelmora::testing

@@ -2,6 +2,8 @@
 
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QCoreApplication>
+#include <QQuickWindow>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -35,7 +37,84 @@ public:
         });
     }
 
+    void loadInterstitial(const QString &adUnitID, const AdRequest &, InterstitialLoadCompletion completion) override
+    {
+        QTimer::singleShot(400, QCoreApplication::instance(), [adUnitID, completion = std::move(completion)] {
+            if (adUnitID.isEmpty()) {
+                completion(nullptr, AdError{QStringLiteral("Invalid request: the ad unit identifier is empty.")});
+                return;
+            }
+            if (qEnvironmentVariableIsSet("ZELMORA_ADS_FAIL")) {
+                completion(nullptr, AdError{QStringLiteral("No ad to show: ad serving is turned off (ZELMORA_ADS_FAIL).")});
+                return;
+            }
+            completion(std::make_shared<InterstitialAd>(adUnitID), std::nullopt);
+        });
+    }
+
+    void presentInterstitial(const std::shared_ptr<InterstitialAd> &, QQuickItem *root) override
+    {
+        if (!root)
+            return;
+        QQuickWindow *window = root->window();
+        QQmlEngine *engine = qmlEngine(root);
+        if (!engine && window)
+            engine = qmlEngine(firstQmlItem(window->contentItem()));
+        if (!engine)
+            return;
+        QPointer<QQuickItem> target(root);
+        // Nothing is drawn over a web view: the overlay waits until none is on screen.
+        auto *poll = new QTimer(root);
+        poll->setInterval(40);
+        auto tries = std::make_shared<int>(0);
+        auto show = [target, engine, poll, tries] {
+            if (!target) {
+                poll->deleteLater();
+                return;
+            }
+            if (webViewOnScreen(target->window() ? target->window()->contentItem() : target.data()) && ++*tries < 250)
+                return;
+            poll->deleteLater();
+            if (target->findChild<QQuickItem *>(QStringLiteral("interstitialOverlay"), Qt::FindDirectChildrenOnly))
+                return; // already showing
+            QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/qt/qml/Zelmora/platform/adclient/TestInterstitialCreative.qml")));
+            auto *overlay = qobject_cast<QQuickItem *>(component.create());
+            if (!overlay)
+                return;
+            overlay->setParent(target);
+            overlay->setParentItem(target);
+            overlay->setZ(1e6);
+            // Its close button takes it down.
+            QQmlEngine::setObjectOwnership(overlay, QQmlEngine::JavaScriptOwnership);
+        };
+        QObject::connect(poll, &QTimer::timeout, root, show);
+        poll->start();
+        show();
+    }
+
 private:
+    static QQuickItem *firstQmlItem(QQuickItem *item)
+    {
+        if (!item)
+            return nullptr;
+        if (qmlEngine(item))
+            return item;
+        for (QQuickItem *child : item->childItems())
+            if (QQuickItem *found = firstQmlItem(child))
+                return found;
+        return nullptr;
+    }
+
+    static bool webViewOnScreen(QQuickItem *item)
+    {
+        if (!item || !item->isVisible())
+            return false;
+        if (item->inherits("QQuickWebView") || item->inherits("QQuickWebEngineView"))
+            return true;
+        const auto children = item->childItems();
+        return std::any_of(children.begin(), children.end(), [](QQuickItem *c) { return webViewOnScreen(c); });
+    }
+
     bool m_started = false;
 };
 
@@ -74,6 +153,16 @@ void MobileAds::start()
 AdSize MobileAds::currentOrientationAnchoredAdaptiveBannerAdSize(qreal width)
 {
     return backend().adaptiveBannerSize(width);
+}
+
+void InterstitialAd::load(const QString &adUnitID, const AdRequest &request, InterstitialLoadCompletion completion)
+{
+    MobileAds::shared().backend().loadInterstitial(adUnitID, request, std::move(completion));
+}
+
+void InterstitialAd::presentFromRootViewController(QQuickItem *rootViewController)
+{
+    MobileAds::shared().backend().presentInterstitial(shared_from_this(), rootViewController);
 }
 
 BannerView::BannerView(AdSize size, QQuickItem *parent) : QQuickItem(parent), m_size(size)

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace zelmora::platform::ads {
 
@@ -38,6 +39,20 @@ struct RequestConfiguration
 };
 
 class BannerView;
+class InterstitialAd;
+
+// An error that the service reports, with its localized description.
+struct AdError
+{
+    QString localizedDescription;
+};
+
+// The completion of an interstitial load: the ad or nothing, and the error or nothing.
+using InterstitialLoadCompletion =
+    std::function<void(std::shared_ptr<InterstitialAd> ad, std::optional<AdError> error)>;
+
+// The service's test-device identifier for simulators, a constant of the client's own.
+inline constexpr char kSimulatorTestDeviceID[] = "SIMULATOR";
 
 // What the advertising client does behind its front. The desktop backend serves local
 // test creatives and reaches no network; tests install a fake.
@@ -48,6 +63,10 @@ public:
     virtual void start() = 0;
     virtual AdSize adaptiveBannerSize(qreal width) = 0;
     virtual void loadBanner(BannerView *banner, const AdRequest &request) = 0;
+    // Calls the completion later than the call returns, on the main thread.
+    virtual void loadInterstitial(const QString &adUnitID, const AdRequest &request,
+                                  InterstitialLoadCompletion completion) = 0;
+    virtual void presentInterstitial(const std::shared_ptr<InterstitialAd> &ad, QQuickItem *rootViewController) = 0;
 };
 
 // The client's rule for an anchored adaptive banner in the current orientation: the
@@ -75,6 +94,20 @@ private:
     RequestConfiguration m_configuration;
     std::unique_ptr<AdClientBackend> m_desktop;
     AdClientBackend *m_override = nullptr;
+};
+
+// A loaded full-screen ad. It can be presented any number of times.
+class InterstitialAd : public std::enable_shared_from_this<InterstitialAd>
+{
+public:
+    explicit InterstitialAd(QString adUnitID) : m_adUnitID(std::move(adUnitID)) {}
+
+    static void load(const QString &adUnitID, const AdRequest &request, InterstitialLoadCompletion completion);
+    void presentFromRootViewController(QQuickItem *rootViewController);
+    QString adUnitID() const { return m_adUnitID; }
+
+private:
+    QString m_adUnitID;
 };
 
 // A banner view: made with a size, given an ad unit and a root item, then loaded. It

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "app/globalvariables.h"
+#include "platform/adclient/adclient.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QQmlEngine>
+#include <memory>
+
+namespace zelmora {
+
+// A view's interstitial slot: nothing, or one loaded ad. A pending load holds its own
+// reference to the slot, so its completion can still write it after the view is gone.
+struct InterstitialSlot
+{
+    std::shared_ptr<platform::ads::InterstitialAd> ad;
+};
+using InterstitialSlotRef = std::shared_ptr<InterstitialSlot>;
+
+namespace interstitials {
+using LoadHandler = void (*)(const InterstitialSlotRef &slot, std::shared_ptr<platform::ads::InterstitialAd> ad,
+                             const std::optional<platform::ads::AdError> &error);
+// Starts a load into the slot: a new request bound to the first window's scene (or none),
+// the simulator as the only test device, the shared object's ad unit. Returns at once.
+void load(const InterstitialSlotRef &slot, const GlobalVariables *globalVariables, LoadHandler handler);
+// A load completion: with no error the ad is stored as received (nothing empties the
+// slot); an error is logged and leaves the slot as it was.
+void handleLoad(const InterstitialSlotRef &slot, std::shared_ptr<platform::ads::InterstitialAd> ad,
+                const std::optional<platform::ads::AdError> &error);
+// Presents the slot's ad from the first window's root item, or logs that none is ready.
+// The slot keeps its ad.
+void present(const InterstitialSlotRef &slot);
+} // namespace interstitials
+
+// The home screen's interstitial slot and the meme maker's appear and disappear actions.
+class ContentViewActions : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(zelmora::GlobalVariables *globalVariables MEMBER m_globalVariables NOTIFY globalVariablesChanged)
+public:
+    explicit ContentViewActions(QObject *parent = nullptr);
+
+    Q_INVOKABLE void memeMakerAppeared();
+    Q_INVOKABLE void memeMakerDisappeared();
+    void loadInterstitial();
+    void showInterstitial();
+    static void handleInterstitialLoad(const InterstitialSlotRef &slot,
+                                       std::shared_ptr<platform::ads::InterstitialAd> ad,
+                                       const std::optional<platform::ads::AdError> &error);
+
+    const InterstitialSlotRef &interstitial() const { return m_interstitial; }
+
+signals:
+    void globalVariablesChanged();
+
+private:
+    QPointer<GlobalVariables> m_globalVariables;
+    InterstitialSlotRef m_interstitial = std::make_shared<InterstitialSlot>();
+};
+
+// A chapter list's interstitial slot and the pacing of its presentations by the text
+// pages opened from it.
+class RecordListActions : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(zelmora::GlobalVariables *globalVariables MEMBER m_globalVariables NOTIFY globalVariablesChanged)
+public:
+    explicit RecordListActions(QObject *parent = nullptr);
+
+    // The list's appear action: logs the counter, and at 1 or more sets it back to 0 and
+    // presents the slot.
+    Q_INVOKABLE void listAppeared();
+    // A text page's appear action: counts it and starts a fresh load.
+    Q_INVOKABLE void detailAppeared();
+    void loadInterstitial();
+    static void handleInterstitialLoad(const InterstitialSlotRef &slot,
+                                       std::shared_ptr<platform::ads::InterstitialAd> ad,
+                                       const std::optional<platform::ads::AdError> &error);
+
+    const InterstitialSlotRef &interstitial() const { return m_interstitial; }
+
+signals:
+    void globalVariablesChanged();
+
+private:
+    QPointer<GlobalVariables> m_globalVariables;
+    InterstitialSlotRef m_interstitial = std::make_shared<InterstitialSlot>();
+};
+
+} // namespace zelmora
