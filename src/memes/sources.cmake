@@ -6,4 +6,5 @@ list(APPEND ZELMORA_SOURCES
 list(APPEND ZELMORA_QML
     memes/MemeView.qml
     memes/PhotoCaptureView.qml
+    memes/MemeCaption.qml
 )

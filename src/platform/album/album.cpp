@@ -33,7 +33,8 @@ void PhotoAlbum::writeImage(const QImage &image)
     const QString target = folder();
     // QImage is implicitly shared: the copy handed to the thread costs nothing, and the
     // caller may change its own image meanwhile without touching this one.
-    m_pool->start([image, target] { writeNow(image, target); });
+    const QDateTime when = QDateTime::currentDateTime();
+    m_pool->start([image, target, when] { writeNow(image, target, when); });
 }
 
 void PhotoAlbum::waitForWrites()
@@ -41,7 +42,7 @@ void PhotoAlbum::waitForWrites()
     m_pool->waitForDone();
 }
 
-QString PhotoAlbum::writeNow(const QImage &image, const QString &folder)
+QString PhotoAlbum::writeNow(const QImage &image, const QString &folder, const QDateTime &when)
 {
     if (image.isNull() || !QDir().mkpath(folder))
         return {};
@@ -57,7 +58,7 @@ QString PhotoAlbum::writeNow(const QImage &image, const QString &folder)
 
     // Renaming never replaces an existing file, so a name taken meanwhile (two saves in
     // the same second, or in two processes) makes the next candidate be tried.
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd 'at' hh.mm.ss"));
+    const QString stamp = when.toString(QStringLiteral("yyyy-MM-dd 'at' hh.mm.ss"));
     for (int n = 1; n < 10000; ++n) {
         const QString name = n == 1 ? QStringLiteral("Meme %1.png").arg(stamp)
                                     : QStringLiteral("Meme %1 (%2).png").arg(stamp).arg(n);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QImage>
 #include <QString>
 
@@ -24,8 +25,9 @@ public:
     // Blocks until every write started so far has ended (tests, and the end of the app).
     void waitForWrites();
 
-    // The write itself, on the calling thread: the path written, or an empty string.
-    static QString writeNow(const QImage &image, const QString &folder);
+    // The write itself, on the calling thread, named after `when`: the path written, or
+    // an empty string.
+    static QString writeNow(const QImage &image, const QString &folder, const QDateTime &when);
 
 private:
     PhotoAlbum();
