@@ -74,7 +74,7 @@ void TestMemeSaveScale2::canvasIsCutAtTwicePoints()
     QCOMPARE(picture.size(), QSize(640, 800));
 
     const QImage window = view.grabWindow();
-    QCOMPARE(window.devicePixelRatio(), 2.0);
+    QCOMPARE(window.size(), QSize(720, 1280));
     const QImage expected = window.copy(QRect(0, 300, 640, 800)).convertToFormat(QImage::Format_RGB32);
     QCOMPARE(picture.convertToFormat(QImage::Format_RGB32), expected);
     delete root;
