@@ -122,6 +122,7 @@ ScreenPage {
         ToolButton {
             objectName: "saveButton"
             font: Theme.body
+            background: null
             onClicked: root.saveMeme(canvas)
             contentItem: Text {
                 objectName: "saveButtonLabel"
@@ -140,6 +141,7 @@ ScreenPage {
         ToolButton {
             id: menuButton
             objectName: "imageSourceMenu"
+            background: null
             onClicked: menu.open()
             contentItem: Row {
                 objectName: "imageSourceMenuLabel"

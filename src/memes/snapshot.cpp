@@ -46,7 +46,21 @@ std::optional<QImage> cropped(const QImage &image, const QRectF &rect, qreal sca
     const QRectF pixels = QRectF(QPointF(left, top), QPointF(right, bottom)).intersected(bounds);
     if (pixels.isEmpty())
         return fail();
-    QImage result = image.copy(pixels.toRect());
+    const QRect area = pixels.toRect();
+    QImage result;
+    if (image.depth() % 8 == 0) {
+        // The cut shares the rendered bitmap's pixels, as a bitmap crop does, instead of
+        // copying them: the new image keeps its own reference to the bitmap, so whoever
+        // draws into the original again gets a copy of its own first.
+        auto *source = new QImage(image);
+        const uchar *first = source->constBits() + qsizetype(area.y()) * source->bytesPerLine()
+                             + qsizetype(area.x()) * (source->depth() / 8);
+        result = QImage(first, area.width(), area.height(), source->bytesPerLine(), source->format(),
+                        [](void *kept) { delete static_cast<QImage *>(kept); }, source);
+        result.setColorTable(source->colorTable());
+    } else {
+        result = image.copy(area);
+    }
     if (result.isNull())
         return fail();
     // A new image of the cut bitmap at one pixel per point, as the platform makes it.

@@ -162,8 +162,13 @@ void TestMemeView::pickerOpensOnChosenSource()
             QVERIFY(screen.item(QStringLiteral("noCameraNotice"))->isVisible());
             saveScreenshot(screen.window, QStringLiteral("memes-picker-camera"));
         }
-        if (source == 0 && round == 0)
+        if (source == 0 && round == 0) {
+            QObject *dialog = nullptr;
+            QTRY_VERIFY((dialog = controller->view()->findChild<QObject *>(QStringLiteral("photoLibraryDialog"))));
+            QTRY_VERIFY(dialog->property("visible").toBool());
+            QTest::qWait(50);
             saveScreenshot(screen.window, QStringLiteral("memes-picker-library"));
+        }
         controller->cancel();
         QTRY_VERIFY(!screen.item(QStringLiteral("imagePicker")));
         QCOMPARE(screen.memeView->property("showImagePicker").toBool(), false);
