@@ -55,12 +55,15 @@ int main(int argc, char *argv[])
     zelmora::ZelmoraApp app;
     QQuickView *window = app.openWindow();
     window->show();
-    QTest::qWaitForWindowExposed(window);
+    if (!QTest::qWaitForWindowExposed(window)) {
+        std::fprintf(stderr, "bench_meme_snapshot: the window was not shown\n");
+        return 1;
+    }
     QQuickItem *button = find(window->rootObject(), QStringLiteral("memeMakerButton"));
     const QPointF centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
     QQuickItem *canvas = nullptr;
-    QTest::qWaitFor([&] { return (canvas = find(window->contentItem(), QStringLiteral("canvas"))) && canvas->height() > 0; });
+    (void)QTest::qWaitFor([&] { return (canvas = find(window->contentItem(), QStringLiteral("canvas"))) && canvas->height() > 0; });
     if (!canvas) {
         std::fprintf(stderr, "bench_meme_snapshot: the meme maker did not open\n");
         return 1;

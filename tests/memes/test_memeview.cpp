@@ -88,7 +88,7 @@ ImagePickerController *TestMemeView::openPicker(MemeScreen &screen, const QStrin
     QTest::qWait(50);
     click(choice);
     ImagePickerController *controller = nullptr;
-    QTest::qWaitFor([&] {
+    (void)QTest::qWaitFor([&] {
         auto *picker = qobject_cast<ImagePicker *>(screen.item(QStringLiteral("imagePicker")));
         controller = picker ? picker->controller() : nullptr;
         return controller != nullptr;
