@@ -1,10 +1,256 @@
 import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
 import Zelmora
 
-// The meme maker.
+// The meme maker: two caption fields above a canvas that shows the picture with the
+// captions over it; the bar holds the save button and the picture menu.
 ScreenPage {
     id: root
 
+    property string topText: ""
+    property string bottomText: ""
+    // The picture: a named image's URL or a picked QImage; nothing when unset.
+    property var image: Toolkit.namedImage("meme_temp")
+    property bool showImagePicker: false
+    property int sourceType: ImagePickerController.PhotoLibrary
+
+    // Opens the picker sheet on that source; the picker is made after both writes.
+    function chooseImageSource(source: int): void {
+        root.showImagePicker = true;
+        root.sourceType = source;
+    }
+
+    function saveMeme(geometry: Item): void {
+        MemeMaker.saveMeme(geometry);
+    }
+
     objectName: "memeView"
     navigationTitle: qsTr("صانع الميمز")
+    navigationBarHidden: false
+    titleDisplayMode: "automatic"
+    // The canvas's toolbar items: the save button (principal) and the picture menu.
+    principalToolbarItem: saveButton
+    trailingToolbarItem: imageSourceMenu
+
+    // The body's vertical stack, holding the editor's three items.
+    ColumnLayout {
+        id: editor
+        objectName: "editor"
+        anchors.fill: parent
+        spacing: 8
+
+        CaptionRow {
+            objectName: "topTextRow"
+            title: qsTr("النص العلوي")
+            text: root.topText
+            onEdited: text => root.topText = text
+        }
+
+        CaptionRow {
+            objectName: "bottomTextRow"
+            title: qsTr("النص السفلي")
+            text: root.bottomText
+            onEdited: text => root.bottomText = text
+        }
+
+        // The canvas: takes the height left below the rows. Its layers fill it and the
+        // captions start from its bottom-trailing corner.
+        Item {
+            id: canvas
+            objectName: "canvas"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+
+            ImageView {
+                objectName: "picture"
+                anchors.fill: parent
+                visible: root.image !== undefined && root.image !== null
+                image: root.image
+            }
+
+            MemeCaption {
+                objectName: "topCaption"
+                text: root.topText
+                offsetY: 150 - canvas.height
+            }
+
+            MemeCaption {
+                objectName: "bottomCaption"
+                text: root.bottomText
+                offsetY: -30
+            }
+        }
+    }
+
+    Sheet {
+        id: sheet
+        objectName: "pickerSheet"
+        onIsPresentedChanged: root.showImagePicker = sheet.isPresented
+
+        // The picker is made anew each time the sheet opens, on the source set then.
+        Loader {
+            objectName: "pickerSheetContent"
+            anchors.fill: parent
+            active: sheet.isPresented
+            sourceComponent: pickerSheet
+        }
+    }
+
+    // The sheet follows the flag at the next update, so that a choice that sets the flag
+    // and then the source opens the picker on that source.
+    Binding {
+        delayed: true
+        target: sheet
+        property: "isPresented"
+        value: root.showImagePicker
+    }
+
+    Component {
+        id: pickerSheet
+
+        PhotoCaptureView {
+            showImagePicker: StateBinding { target: root; property: "showImagePicker" }
+            image: StateBinding { target: root; property: "image" }
+            sourceType: StateBinding { target: root; property: "sourceType" }
+        }
+    }
+
+    Component {
+        id: saveButton
+
+        ToolButton {
+            objectName: "saveButton"
+            font: Theme.body
+            background: null
+            onClicked: root.saveMeme(canvas)
+            contentItem: Text {
+                objectName: "saveButtonLabel"
+                text: qsTr("حفظ")
+                font: Theme.body
+                color: Theme.blue
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+            }
+        }
+    }
+
+    Component {
+        id: imageSourceMenu
+
+        ToolButton {
+            id: menuButton
+            objectName: "imageSourceMenu"
+            background: null
+            onClicked: menu.open()
+            contentItem: Row {
+                objectName: "imageSourceMenuLabel"
+                spacing: 6
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: qsTr("تعيين الصورة")
+                    font: Theme.body
+                    color: Theme.blue
+                }
+                Image {
+                    anchors.verticalCenter: parent.verticalCenter
+                    source: Toolkit.systemSymbol("photo")
+                    sourceSize: Qt.size(22, 22)
+                }
+            }
+
+            Menu {
+                id: menu
+                objectName: "imageSourceMenuItems"
+                x: menuButton.width - width
+                y: menuButton.height
+
+                MenuItem {
+                    objectName: "photoLibraryButton"
+                    onTriggered: root.chooseImageSource(ImagePickerController.PhotoLibrary)
+                    contentItem: SourceButtonLabel {
+                        objectName: "photoLibraryButtonLabel"
+                        text: qsTr("مكتبة الصور")
+                        symbol: "photo.on.rectangle"
+                    }
+                }
+                MenuItem {
+                    objectName: "cameraButton"
+                    onTriggered: root.chooseImageSource(ImagePickerController.Camera)
+                    contentItem: SourceButtonLabel {
+                        objectName: "cameraButtonLabel"
+                        text: qsTr("التقاط صورة")
+                        symbol: "camera"
+                    }
+                }
+            }
+        }
+    }
+
+    // A caption row: the field and its title, outlined, padded by 3 outside the outline.
+    component CaptionRow: Item {
+        id: row
+
+        required property string title
+        property string text
+        signal edited(string text)
+
+        Layout.fillWidth: true
+        implicitHeight: rowContent.implicitHeight + 6
+
+        Rectangle {
+            id: outline
+            anchors.fill: parent
+            anchors.margins: 3
+            radius: 10
+            color: "transparent"
+            border.color: Theme.gray
+            border.width: 1
+            antialiasing: true
+        }
+
+        RowLayout {
+            id: rowContent
+            anchors.fill: outline
+            spacing: 8
+
+            TextField {
+                objectName: "captionField"
+                Layout.fillWidth: true
+                placeholderText: "أدخل النص"
+                text: row.text
+                onTextEdited: row.edited(text)
+                color: Theme.black
+                font: Theme.body
+                horizontalAlignment: TextInput.AlignRight
+                inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
+            }
+
+            Text {
+                objectName: "captionRowTitle"
+                text: row.title
+                font: Theme.body
+            }
+        }
+    }
+
+    // A picture-source choice: its text and its symbol side by side.
+    component SourceButtonLabel: Row {
+        required property string text
+        required property string symbol
+
+        spacing: 8
+        layoutDirection: Qt.RightToLeft
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            text: parent.text
+            font: Theme.body
+        }
+        Image {
+            anchors.verticalCenter: parent.verticalCenter
+            source: Toolkit.systemSymbol(parent.symbol)
+            sourceSize: Qt.size(22, 22)
+            fillMode: Image.PreserveAspectFit
+        }
+    }
 }

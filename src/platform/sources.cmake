@@ -18,3 +18,12 @@ list(APPEND ZELMORA_QML
 list(APPEND ZELMORA_SINGLETON_QML
     platform/toolkit/Theme.qml
 )
+list(APPEND ZELMORA_SOURCES
+    platform/toolkit/statebinding.h platform/toolkit/statebinding.cpp
+    platform/toolkit/imageview.h platform/toolkit/imageview.cpp
+    platform/picker/picker.h platform/picker/picker.cpp
+    platform/album/album.h platform/album/album.cpp
+)
+list(APPEND ZELMORA_QML
+    platform/picker/ImagePickerView.qml
+)

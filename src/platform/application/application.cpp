@@ -130,6 +130,16 @@ QMarginsF Application::safeAreaInsets(QQuickItem *view) const
     return backend().safeAreaInsets(view);
 }
 
+QImage ApplicationBackend::drawViewHierarchy(QQuickWindow *window) const
+{
+    return window ? window->grabWindow() : QImage();
+}
+
+QImage Application::drawViewHierarchy(QQuickWindow *window) const
+{
+    return window ? backend().drawViewHierarchy(window) : QImage();
+}
+
 void Application::registerWindow(QQuickWindow *window, QQuickItem *rootItem)
 {
     m_desktop->add(window, rootItem);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QList>
 #include <QMarginsF>
 #include <QObject>
@@ -39,6 +40,8 @@ public:
     virtual QList<Scene> connectedScenes() const = 0;
     virtual qreal mainScreenWidth() const = 0;
     virtual qreal mainScreenScale() const = 0;
+    // A window drawn into an image of its bounds, in pixels (tagged with its pixel ratio).
+    virtual QImage drawViewHierarchy(QQuickWindow *window) const;
 };
 
 // The application object: one per process, as the platform has it.
@@ -56,6 +59,7 @@ public:
     QList<Scene> connectedScenes() const { return backend().connectedScenes(); }
     qreal mainScreenWidth() const { return backend().mainScreenWidth(); }
     qreal mainScreenScale() const { return backend().mainScreenScale(); }
+    QImage drawViewHierarchy(QQuickWindow *window) const;
 
     // The desktop backend learns of a window and its root item when the app scene opens it.
     void registerWindow(QQuickWindow *window, QQuickItem *rootItem);

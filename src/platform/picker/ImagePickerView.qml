@@ -1,0 +1,128 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Dialogs
+import QtMultimedia
+import Zelmora
+
+// The picker's view for its source: a file dialog over the pictures folder, or the
+// camera's capture view with capture and cancel (a notice and cancel alone where the
+// machine has no camera).
+Item {
+    id: root
+
+    required property ImagePickerController controller
+
+    objectName: "imagePickerView"
+
+    Loader {
+        anchors.fill: parent
+        sourceComponent: root.controller.sourceType === ImagePickerController.Camera ? cameraSource : librarySource
+    }
+
+    Component {
+        id: librarySource
+
+        Item {
+            objectName: "photoLibrarySource"
+
+            BusyIndicator {
+                anchors.centerIn: parent
+                running: root.controller.busy
+            }
+
+            FileDialog {
+                id: dialog
+                objectName: "photoLibraryDialog"
+                title: qsTr("مكتبة الصور")
+                fileMode: FileDialog.OpenFile
+                currentFolder: root.controller.picturesFolder
+                nameFilters: root.controller.nameFilters
+                onAccepted: root.controller.finishPickingFile(dialog.selectedFile)
+                onRejected: root.controller.cancel()
+            }
+
+            // Opened once the view stands in its window, so the dialog finds its parent.
+            Component.onCompleted: Qt.callLater(dialog.open)
+        }
+    }
+
+    Component {
+        id: cameraSource
+
+        Item {
+            objectName: "cameraSource"
+
+            Loader {
+                anchors.fill: parent
+                active: root.controller.cameraAvailable
+                sourceComponent: captureView
+            }
+
+            Column {
+                anchors.centerIn: parent
+                width: parent.width - 48
+                spacing: 24
+                visible: !root.controller.cameraAvailable
+
+                Text {
+                    objectName: "noCameraNotice"
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    text: qsTr("لا توجد كاميرا متاحة على هذا الجهاز.")
+                    font: Theme.title3
+                }
+
+                Button {
+                    objectName: "cameraCancelButton"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: qsTr("إلغاء")
+                    font: Theme.body
+                    onClicked: root.controller.cancel()
+                }
+            }
+        }
+    }
+
+    Component {
+        id: captureView
+
+        Item {
+            CaptureSession {
+                camera: Camera { active: true }
+                imageCapture: ImageCapture {
+                    id: capture
+                    onImageCaptured: (requestId, preview) => root.controller.finishPickingImage(preview)
+                }
+                videoOutput: output
+            }
+
+            VideoOutput {
+                id: output
+                anchors.fill: parent
+                fillMode: VideoOutput.PreserveAspectFit
+            }
+
+            Row {
+                anchors.bottom: parent.bottom
+                anchors.bottomMargin: 24
+                anchors.horizontalCenter: parent.horizontalCenter
+                spacing: 24
+
+                Button {
+                    objectName: "cameraCancelButton"
+                    text: qsTr("إلغاء")
+                    font: Theme.body
+                    onClicked: root.controller.cancel()
+                }
+                Button {
+                    objectName: "cameraCaptureButton"
+                    text: qsTr("التقاط")
+                    font: Theme.body
+                    enabled: capture.readyForCapture
+                    onClicked: capture.capture()
+                }
+            }
+        }
+    }
+}

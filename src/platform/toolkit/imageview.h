@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QImage>
+#include <QQmlEngine>
+#include <QQuickPaintedItem>
+#include <QUrl>
+#include <QVariant>
+
+namespace zelmora::platform {
+
+// An image of the toolkit, made resizable and fitted: its picture keeps its proportions,
+// fits inside the item and is centred in it. The picture is either a named image's URL
+// (drawn at the size shown, so vector pictures stay sharp) or a QImage; anything else
+// draws nothing.
+class ImageView : public QQuickPaintedItem
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QVariant image READ image WRITE setImage NOTIFY imageChanged)
+    Q_PROPERTY(QRectF paintedRect READ paintedRect NOTIFY paintedRectChanged)
+public:
+    explicit ImageView(QQuickItem *parent = nullptr);
+
+    QVariant image() const { return m_image; }
+    void setImage(const QVariant &image);
+    // Where the picture is drawn, in item coordinates; empty when there is none.
+    QRectF paintedRect() const;
+
+    void paint(QPainter *painter) override;
+
+signals:
+    void imageChanged();
+    void paintedRectChanged();
+
+protected:
+    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
+
+private:
+    QSize naturalSize() const;
+    QImage pictureAt(QSize pixels);
+
+    QVariant m_image;
+    QImage m_bitmap;
+    QUrl m_url;
+    QSize m_urlNaturalSize;
+    QImage m_cache;
+};
+
+} // namespace zelmora::platform
