@@ -14,8 +14,8 @@ Item {
     signal appeared()
 
     // The banner row's size, worked out again at every build of the content; the home
-    // screen is built again whenever the observed shared object announces a change.
-    readonly property size bannerSize: (root.globalVariables.usage, Ads.adaptiveBannerSize())
+    // screen is built again whenever the observed shared object changes.
+    property size bannerSize: Ads.adaptiveBannerSize()
     readonly property bool onScreen: root.visible && root.Window.window !== null && root.Window.window.visible
 
     function requestTrackingPermission(): void {
@@ -23,6 +23,14 @@ Item {
     }
 
     objectName: "contentView"
+
+    Connections {
+        target: root.globalVariables
+        function onUsageChanged(): void {
+            root.bannerSize = Ads.adaptiveBannerSize();
+        }
+    }
+
     onOnScreenChanged: if (root.onScreen) root.appeared()
     onAppeared: root.requestTrackingPermission()
     Component.onCompleted: if (root.onScreen) root.appeared()
@@ -87,7 +95,12 @@ Item {
                     topicListButton.height,
                     memeMakerButton.height
                 ]
-                readonly property real contentHeight: layoutHeights.reduce((a, b) => a + b, 0) + 4 * spacing
+                readonly property real contentHeight: {
+                    let sum = 4 * spacing;
+                    for (let i = 0; i < layoutHeights.length; ++i)
+                        sum += layoutHeights[i];
+                    return sum;
+                }
                 function stackTop(index: int): real {
                     let y = (height - contentHeight) / 2;
                     for (let i = 0; i < index; ++i)
@@ -111,8 +124,8 @@ Item {
                         // Rasterised at the size it is shown, not its full size.
                         width: Toolkit.namedImageSize("banner").width
                         height: Toolkit.namedImageSize("banner").height
-                        sourceSize: Qt.size(Toolkit.namedImageSize("banner").width * 0.5,
-                                            Toolkit.namedImageSize("banner").height * 0.5)
+                        sourceSize.width: width * 0.5
+                        sourceSize.height: height * 0.5
                     }
                 }
 
@@ -147,7 +160,8 @@ Item {
                         scale: 0.25
                         width: Toolkit.namedImageSize("title").width
                         height: Toolkit.namedImageSize("title").height
-                        sourceSize: Qt.size(width * 0.25, height * 0.25)
+                        sourceSize.width: width * 0.25
+                        sourceSize.height: height * 0.25
                     }
                 }
 

@@ -69,11 +69,13 @@ public:
         auto tries = std::make_shared<int>(0);
         auto show = [target, engine, poll, tries] {
             if (!target) {
+                poll->stop();
                 poll->deleteLater();
                 return;
             }
             if (webViewOnScreen(target->window() ? target->window()->contentItem() : target.data()) && ++*tries < 250)
                 return;
+            poll->stop();
             poll->deleteLater();
             if (target->findChild<QQuickItem *>(QStringLiteral("interstitialOverlay"), Qt::FindDirectChildrenOnly))
                 return; // already showing

@@ -7,7 +7,8 @@ import QtQuick.Controls
 AbstractButton {
     id: root
 
-    required property NavigationView navigator
+    // The navigation view to push onto (a NavigationView).
+    required property Item navigator
     required property Component destination
     property var destinationProperties: ({})
 
@@ -19,6 +20,7 @@ AbstractButton {
     background: null
     contentItem: null
     hoverEnabled: true
-    onClicked: root.navigator.push(root.destination, root.destinationProperties, screen => root.destinationMade(screen))
+    onClicked: (root.navigator as NavigationView)?.push(root.destination, root.destinationProperties,
+                                                        screen => root.destinationMade(screen))
     opacity: root.pressed ? 0.6 : 1.0
 }

@@ -75,7 +75,8 @@ Item {
                         Image {
                             anchors.verticalCenter: parent.verticalCenter
                             source: "qrc:/zelmora/symbols/chevron.backward.svg"
-                            sourceSize: Qt.size(22, 22)
+                            sourceSize.width: 22
+                            sourceSize.height: 22
                             width: 22
                             height: 22
                         }
