@@ -13,11 +13,11 @@ ScreenPage {
     // content is built again whenever the observed shared object announces a change;
     // only the first build reads the chapter files.
     readonly property var chapterArrays: (root.globalVariables.usage, [
-        ModelData.chapter1Records,
-        ModelData.chapter2Records,
-        ModelData.chapter3Records,
-        ModelData.chapter4Records,
-        ModelData.chapter5Records
+        ModelData.chapter1Records(),
+        ModelData.chapter2Records(),
+        ModelData.chapter3Records(),
+        ModelData.chapter4Records(),
+        ModelData.chapter5Records()
     ])
     readonly property list<string> chapterTitles: [
         qsTr("الفصل الأول"),

@@ -32,25 +32,21 @@ void setTopicFileReadObserver(std::function<void(const QString &fileName)> obser
 // Ends the process: "ModelData:LINE: Fatal error: MESSAGE" on standard error, then abort.
 [[noreturn]] void modelDataFatalError(int line, const QString &message);
 
-// The chapter arrays as QML reads them, as values.
+// The chapter arrays as QML reads them: each call returns the array as a value, read
+// at the call (a property would hand QML a reference that reads only when used).
 class ModelData : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(zelmora::TopicRecords chapter1Records READ chapter1Records CONSTANT)
-    Q_PROPERTY(zelmora::TopicRecords chapter2Records READ chapter2Records CONSTANT)
-    Q_PROPERTY(zelmora::TopicRecords chapter3Records READ chapter3Records CONSTANT)
-    Q_PROPERTY(zelmora::TopicRecords chapter4Records READ chapter4Records CONSTANT)
-    Q_PROPERTY(zelmora::TopicRecords chapter5Records READ chapter5Records CONSTANT)
 public:
     using QObject::QObject;
 
-    TopicRecords chapter1Records() const { return TopicRecords(zelmora::chapter1Records()); }
-    TopicRecords chapter2Records() const { return TopicRecords(zelmora::chapter2Records()); }
-    TopicRecords chapter3Records() const { return TopicRecords(zelmora::chapter3Records()); }
-    TopicRecords chapter4Records() const { return TopicRecords(zelmora::chapter4Records()); }
-    TopicRecords chapter5Records() const { return TopicRecords(zelmora::chapter5Records()); }
+    Q_INVOKABLE zelmora::TopicRecords chapter1Records() const { return TopicRecords(zelmora::chapter1Records()); }
+    Q_INVOKABLE zelmora::TopicRecords chapter2Records() const { return TopicRecords(zelmora::chapter2Records()); }
+    Q_INVOKABLE zelmora::TopicRecords chapter3Records() const { return TopicRecords(zelmora::chapter3Records()); }
+    Q_INVOKABLE zelmora::TopicRecords chapter4Records() const { return TopicRecords(zelmora::chapter4Records()); }
+    Q_INVOKABLE zelmora::TopicRecords chapter5Records() const { return TopicRecords(zelmora::chapter5Records()); }
 };
 
 } // namespace zelmora
