@@ -84,37 +84,23 @@ std::vector<TopicRecord> loadTopicRecords(const QString &fileName)
     return std::move(decoded.records);
 }
 
-// Function-local statics: made once, on first read, with concurrent first readers
+// The chapter files, in chapter order: the first chapter reads the fifth file.
+constexpr const char *chapterFiles[] = {"topics5.json", "topics1.json", "topics2.json", "topics3.json", "topics4.json"};
+
+// A function-local static: made once, on first read, with concurrent first readers
 // waiting for the one that makes it.
-const TopicRecordArray &chapter1Records()
+template <std::size_t Chapter>
+const TopicRecordArray &chapterArray()
 {
-    static const TopicRecordArray records = makeChapter("topics5.json");
+    static const TopicRecordArray records = makeChapter(chapterFiles[Chapter]);
     return records;
 }
 
-const TopicRecordArray &chapter2Records()
-{
-    static const TopicRecordArray records = makeChapter("topics1.json");
-    return records;
-}
-
-const TopicRecordArray &chapter3Records()
-{
-    static const TopicRecordArray records = makeChapter("topics2.json");
-    return records;
-}
-
-const TopicRecordArray &chapter4Records()
-{
-    static const TopicRecordArray records = makeChapter("topics3.json");
-    return records;
-}
-
-const TopicRecordArray &chapter5Records()
-{
-    static const TopicRecordArray records = makeChapter("topics4.json");
-    return records;
-}
+const TopicRecordArray &chapter1Records() { return chapterArray<0>(); }
+const TopicRecordArray &chapter2Records() { return chapterArray<1>(); }
+const TopicRecordArray &chapter3Records() { return chapterArray<2>(); }
+const TopicRecordArray &chapter4Records() { return chapterArray<3>(); }
+const TopicRecordArray &chapter5Records() { return chapterArray<4>(); }
 
 void setTopicFileReadObserver(std::function<void(const QString &)> observer)
 {
