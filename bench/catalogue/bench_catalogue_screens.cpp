@@ -36,7 +36,8 @@ public:
         m_window.resize(390, 844);
         m_window.setColor(Qt::white);
         m_window.show();
-        QTest::qWaitForWindowExposed(&m_window);
+        if (!QTest::qWaitForWindowExposed(&m_window))
+            qFatal("the window was not shown");
         m_root.setParentItem(m_window.contentItem());
         m_root.setSize(m_window.size());
     }

@@ -125,7 +125,8 @@ QVariant TestCatalogueScreens::runScript(QQuickItem *webView, const QString &scr
     QJSValue callback = engine.evaluate(QStringLiteral("(function(sink) { return function(r) { sink.set(r); }; })"))
                             .call({engine.newQObject(&result)});
     QMetaObject::invokeMethod(webView, "runJavaScript", Q_ARG(QString, script), Q_ARG(QJSValue, callback));
-    QTest::qWaitFor([&] { return result.done; }, 10000);
+    if (!QTest::qWaitFor([&] { return result.done; }, 10000))
+        return {};
     return result.value;
 }
 
