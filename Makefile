@@ -2,6 +2,8 @@
 # need first (scripts/setup).
 BUILD_DIR ?= build
 ASAN_BUILD_DIR ?= build-asan
+FUZZ_BUILD_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
@@ -34,5 +36,14 @@ test-asan: setup
 bench: build
 	@scripts/bench $(BUILD_DIR)
 
+# The chapter file decoder under libFuzzer for FUZZ_SECONDS, from the seed corpus and the
+# test fixtures; new inputs go to $(FUZZ_BUILD_DIR)/corpus.
+fuzz: setup
+	@cmake -S fuzz -B $(FUZZ_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
+	@cmake --build $(FUZZ_BUILD_DIR) -j $(JOBS)
+	@mkdir -p $(FUZZ_BUILD_DIR)/corpus
+	@$(FUZZ_BUILD_DIR)/fuzz_topicrecords -max_total_time=$(FUZZ_SECONDS) -max_len=65536 \
+		$(FUZZ_BUILD_DIR)/corpus fuzz/corpus tests/catalogue/fixtures/bundle
+
 clean:
-	@rm -rf $(BUILD_DIR) $(ASAN_BUILD_DIR)
+	@rm -rf $(BUILD_DIR) $(ASAN_BUILD_DIR) $(FUZZ_BUILD_DIR)

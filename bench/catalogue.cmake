@@ -1,0 +1,7 @@
+# The catalogue's benchmarks: decoding a chapter file, a long list's first frame, and
+# opening a text page.
+add_executable(bench_catalogue_decode catalogue/bench_catalogue_decode.cpp catalogue/timing.h)
+target_link_libraries(bench_catalogue_decode PRIVATE zelmora_core)
+
+qt_add_executable(bench_catalogue_screens catalogue/bench_catalogue_screens.cpp catalogue/timing.h)
+target_link_libraries(bench_catalogue_screens PRIVATE zelmora_core zelmora_coreplugin Qt6::Test)

@@ -1,0 +1,96 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Zelmora
+
+// A chapter's list: one row per record, in array order, each pushing the reader.
+ScreenPage {
+    id: root
+
+    // The list's interstitial slot goes here.
+    required property GlobalVariables globalVariables
+    required property topicRecords recordList
+    // The reader this list pushed last, while it is on the stack; it is updated whenever
+    // the list is built again.
+    property HTMLDetailView shownReader: null
+
+    // The list's appear action.
+    function listAppeared(): void {
+        // The interstitial pacing hooks in here.
+    }
+
+    // The appear action of each reader this list pushes.
+    function detailAppeared(): void {
+        // The interstitial pacing hooks in here.
+    }
+
+    objectName: "recordList"
+    navigationTitle: qsTr("الزلمورا")
+    titleDisplayMode: "inline"
+    onAppeared: root.listAppeared()
+
+    // The list is built again whenever the observed shared object announces a change,
+    // and with it the reader it leads to.
+    Connections {
+        target: root.globalVariables
+        function onUsageChanged() {
+            if (root.shownReader)
+                root.shownReader.updateUIView();
+        }
+    }
+
+    ListView {
+        id: recordLinks
+        objectName: "recordLinks"
+        anchors.fill: parent
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        model: TopicRecordModel {
+            records: root.recordList
+        }
+        // makeRecordLink: the row's link to the reader of its record.
+        delegate: NavigationLink {
+            id: link
+            required property var cookRecord
+            required property int index
+
+            objectName: "recordLink"
+            width: ListView.view.width
+            navigator: root.navigator as NavigationView
+            destination: htmlDetailView
+            destinationProperties: ({
+                htmlString: link.cookRecord.detail,
+                titleString: link.cookRecord.title
+            })
+            onDestinationMade: screen => {
+                screen.appeared.connect(root.detailAppeared);
+                root.shownReader = screen as HTMLDetailView;
+            }
+
+            // The list's own row look: insets, a minimum height and a separator.
+            Item {
+                width: link.width
+                height: Math.max(44, row.implicitHeight + 22)
+                RecordRow {
+                    id: row
+                    objectName: "recordRow"
+                    cookRecord: link.cookRecord
+                    x: 20
+                    width: parent.width - 36
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+                Rectangle {
+                    anchors.bottom: parent.bottom
+                    x: 20
+                    width: parent.width - 20
+                    height: 1
+                    color: Theme.separator
+                }
+            }
+        }
+    }
+
+    Component {
+        id: htmlDetailView
+        HTMLDetailView {}
+    }
+}

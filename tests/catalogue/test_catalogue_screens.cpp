@@ -1,0 +1,283 @@
+#include "app/globalvariables.h"
+#include "app/zelmoraapp.h"
+#include "catalogue/modeldata.h"
+#include "fixturebundle.h"
+#include "platform/bundle/bundle.h"
+#include "support/fakes.h"
+#include "support/screentest.h"
+
+#include <QJSEngine>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace zelmora;
+using namespace zelmora::testing;
+
+namespace {
+
+// Receives the result of a script run in a web view.
+class ScriptResult : public QObject
+{
+    Q_OBJECT
+public:
+    bool done = false;
+    QVariant value;
+    Q_INVOKABLE void set(const QVariant &result)
+    {
+        value = result;
+        done = true;
+    }
+};
+
+const QString trackingLine = QStringLiteral("Yeah, we got permission :)");
+
+} // namespace
+
+class TestCatalogueScreens : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void chapterScreenReadsEveryFileOnFirstBuildOnly();
+    void chapterButtonsOpenTheirRecords_data();
+    void chapterButtonsOpenTheirRecords();
+    void longTitleWrapsAtTrailingEdge();
+    void readerLoadsPageWithPictures();
+    void tappedLinkLeavesPage();
+
+private:
+    QQuickItem *navigation() const { return findItem(m_window->rootObject(), QStringLiteral("navigationView")); }
+    QQuickItem *topScreen() const { return navigation()->property("topScreen").value<QQuickItem *>(); }
+    void pop() { QMetaObject::invokeMethod(navigation(), "pop"); }
+    // Lets the window lay out and draw a frame (list rows are made while laying out).
+    void settle()
+    {
+        QSignalSpy frame(m_window, &QQuickWindow::frameSwapped);
+        m_window->update();
+        frame.wait(2000);
+    }
+    void popToChapterScreen();
+    QQuickItem *openChapter(int button);
+    QQuickItem *openRecord(int row);
+    QVariant runScript(QQuickItem *webView, const QString &script);
+    bool waitForScript(QQuickItem *webView, const QString &script, const QVariant &expected);
+
+    QTemporaryDir m_bundle;
+    QStringList m_reads;
+    std::unique_ptr<FakeTracking> m_tracking;
+    std::unique_ptr<ConsoleCapture> m_console;
+    std::unique_ptr<ZelmoraApp> m_app;
+    QQuickView *m_window = nullptr;
+};
+
+void TestCatalogueScreens::initTestCase()
+{
+    QVERIFY(layOutCatalogueBundle(m_bundle.path()));
+    platform::Bundle::setMainBundlePath(m_bundle.path());
+    setTopicFileReadObserver([this](const QString &name) { m_reads << name; });
+    m_tracking = std::make_unique<FakeTracking>();
+    m_console = std::make_unique<ConsoleCapture>();
+    m_app = std::make_unique<ZelmoraApp>();
+    m_window = m_app->openWindow();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+}
+
+void TestCatalogueScreens::cleanupTestCase()
+{
+    m_app.reset();
+    setTopicFileReadObserver({});
+    platform::Bundle::setMainBundlePath({});
+}
+
+void TestCatalogueScreens::popToChapterScreen()
+{
+    while (topScreen() && topScreen()->objectName() != QLatin1String("mainRecordList") && navigation()->property("depth").toInt() > 1)
+        pop();
+}
+
+QQuickItem *TestCatalogueScreens::openChapter(int button)
+{
+    popToChapterScreen();
+    if (topScreen()->objectName() != QLatin1String("mainRecordList"))
+        click(findItem(topScreen(), QStringLiteral("topicListButton")));
+    click(findItem(topScreen(), QStringLiteral("chapterButton%1").arg(button)));
+    settle();
+    return topScreen();
+}
+
+QQuickItem *TestCatalogueScreens::openRecord(int row)
+{
+    QQuickItem *list = openChapter(1);
+    const auto links = findItems(list, QStringLiteral("recordLink"));
+    if (links.size() <= row)
+        return nullptr;
+    click(links[row]);
+    return topScreen();
+}
+
+QVariant TestCatalogueScreens::runScript(QQuickItem *webView, const QString &script)
+{
+    ScriptResult result;
+    QQmlEngine::setObjectOwnership(&result, QQmlEngine::CppOwnership);
+    QJSEngine &engine = m_app->engine();
+    QJSValue callback = engine.evaluate(QStringLiteral("(function(sink) { return function(r) { sink.set(r); }; })"))
+                            .call({engine.newQObject(&result)});
+    QMetaObject::invokeMethod(webView, "runJavaScript", Q_ARG(QString, script), Q_ARG(QJSValue, callback));
+    if (!QTest::qWaitFor([&] { return result.done; }, 10000))
+        return {};
+    return result.value;
+}
+
+bool TestCatalogueScreens::waitForScript(QQuickItem *webView, const QString &script, const QVariant &expected)
+{
+    return QTest::qWaitFor([&] { return runScript(webView, script) == expected; }, 20000);
+}
+
+void TestCatalogueScreens::chapterScreenReadsEveryFileOnFirstBuildOnly()
+{
+    QVERIFY(m_reads.isEmpty()); // launch reads no chapter file
+    const int homeRequests = m_console->lines().count(trackingLine);
+    click(findItem(topScreen(), QStringLiteral("topicListButton")));
+    QQuickItem *chapters = topScreen();
+    QCOMPARE(chapters->objectName(), QStringLiteral("mainRecordList"));
+    QCOMPARE(m_reads, QStringList({"topics5.json", "topics1.json", "topics2.json", "topics3.json", "topics4.json"}));
+    QCOMPARE(chapters->property("navigationTitle").toString(), QStringLiteral("الفصول"));
+    const QStringList labels{"الفصل الأول", "الفصل الثاني", "الفصل الثالث", "الفصل الرابع", "الفصل الخامس"};
+    qreal previousY = -1;
+    for (int i = 0; i < 5; ++i) {
+        QQuickItem *button = findItem(chapters, QStringLiteral("chapterButton%1").arg(i + 1));
+        QVERIFY(button);
+        QCOMPARE(button->width(), 300.0);
+        QCOMPARE(button->childItems().first()->property("text").toString(), labels[i]);
+        QVERIFY(button->mapToScene({}).y() > previousY);
+        previousY = button->mapToScene({}).y();
+    }
+    QTRY_COMPARE(m_console->lines().count(trackingLine), homeRequests + 1);
+    saveScreenshot(m_window, QStringLiteral("catalogue-chapter-screen"));
+
+    // A change of the shared object rebuilds the content but reads no file.
+    m_app->globalVariables()->setUsage(m_app->globalVariables()->usage() + 1);
+    QCOMPARE(m_reads.size(), 5);
+    // Leaving and opening it again reads nothing and asks for tracking again.
+    pop();
+    click(findItem(topScreen(), QStringLiteral("topicListButton")));
+    QCOMPARE(topScreen()->objectName(), QStringLiteral("mainRecordList"));
+    QCOMPARE(m_reads.size(), 5);
+    QTRY_COMPARE(m_console->lines().count(trackingLine), homeRequests + 2);
+}
+
+void TestCatalogueScreens::chapterButtonsOpenTheirRecords_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QStringList>("titles");
+    QTest::newRow("first chapter: topics5.json, file order")
+        << 1 << QStringList{"ليلة الامتحان", "عنوان طويل جداً لحكاية الجار الذي اشترى دراجة هوائية ثم قرر أن يعلم الحي كله ركوبها في يوم واحد", "القط والمكيف"};
+    QTest::newRow("second chapter: topics1.json") << 2 << QStringList{"الحافلة الأخيرة", "المنبه العنيد"};
+    QTest::newRow("third chapter: topics2.json") << 3 << QStringList{"وصفة جدتي"};
+    QTest::newRow("fourth chapter: empty topics3.json") << 4 << QStringList{};
+    QTest::newRow("fifth chapter: topics4.json") << 5 << QStringList{"اجتماع كان يمكن أن يكون رسالة"};
+}
+
+void TestCatalogueScreens::chapterButtonsOpenTheirRecords()
+{
+    QFETCH(int, button);
+    QFETCH(QStringList, titles);
+    const int requestsBefore = m_console->lines().count(trackingLine);
+    QQuickItem *list = openChapter(button);
+    QCOMPARE(list->objectName(), QStringLiteral("recordList"));
+    QCOMPARE(list->property("navigationTitle").toString(), QStringLiteral("الزلمورا"));
+    QCOMPARE(list->property("titleDisplayMode").toString(), QStringLiteral("inline"));
+    auto *inlineTitle = findItem(m_window->rootObject(), QStringLiteral("inlineTitle"));
+    QVERIFY(inlineTitle->isVisible());
+    QCOMPARE(inlineTitle->property("text").toString(), QStringLiteral("الزلمورا"));
+
+    QStringList shown;
+    for (QQuickItem *title : findItems(list, QStringLiteral("recordTitle")))
+        shown << title->property("text").toString();
+    QCOMPARE(shown, titles);
+    if (button == 1)
+        saveScreenshot(m_window, QStringLiteral("catalogue-record-list"));
+
+    // Coming back to the chapter screen asks for tracking again.
+    pop();
+    QCOMPARE(topScreen()->objectName(), QStringLiteral("mainRecordList"));
+    QTRY_COMPARE(m_console->lines().count(trackingLine), requestsBefore + 1);
+}
+
+void TestCatalogueScreens::longTitleWrapsAtTrailingEdge()
+{
+    QQuickItem *list = openChapter(1);
+    const auto rows = findItems(list, QStringLiteral("recordRow"));
+    QVERIFY2(rows.size() >= 2, qPrintable(list->objectName() + QString::number(rows.size())));
+    for (QQuickItem *row : rows) {
+        QQuickItem *title = findItem(row, QStringLiteral("recordTitle"));
+        // The title's right edge is the row's right edge.
+        QCOMPARE(title->mapToScene({title->width(), 0}).x(), row->mapToScene({row->width(), 0}).x());
+        QVERIFY(title->property("truncated").toBool() == false);
+    }
+    QQuickItem *longTitle = findItem(rows[1], QStringLiteral("recordTitle"));
+    QVERIFY(longTitle->property("lineCount").toInt() > 1);
+    QVERIFY(longTitle->height() >= longTitle->property("contentHeight").toReal());
+    QVERIFY(longTitle->width() <= rows[1]->width());
+    QCOMPARE(longTitle->property("effectiveHorizontalAlignment").toInt(), int(Qt::AlignRight));
+}
+
+void TestCatalogueScreens::readerLoadsPageWithPictures()
+{
+    QQuickItem *reader = openRecord(0);
+    QVERIFY(reader);
+    QCOMPARE(reader->objectName(), QStringLiteral("htmlDetailView"));
+    QQuickItem *webView = findItem(reader, QStringLiteral("webView"));
+    QVERIFY(webView);
+    QVERIFY(waitForScript(webView, QStringLiteral("document.querySelector('h2') ? document.querySelector('h2').textContent : ''"),
+                          QStringLiteral("ليلة الامتحان")));
+
+    // An update of the reader (the list is built again when the shared object changes)
+    // builds the page anew for the web view's current width and loads it.
+    QVERIFY(runScript(webView, QStringLiteral("window.loadedBefore = true; 1")).isValid());
+    m_app->globalVariables()->setUsage(m_app->globalVariables()->usage() + 1);
+    const QString tableWidth = QStringLiteral(
+        "(function() { if (window.loadedBefore) return 'old page';"
+        " for (const r of document.styleSheets[0].cssRules) if (r.selectorText === 'table') return r.style.width;"
+        " return 'no rule'; })()");
+    QVERIFY(webView->width() > 0);
+    QVERIFY(waitForScript(webView, tableWidth, QStringLiteral("%1px").arg(webView->width())));
+
+    // A bare picture name loads from the bundle's pics folder.
+    const QString picture = QStringLiteral(
+        "(function() { const i = document.images[0]; return i && i.complete && i.naturalWidth > 0 ? i.src : ''; })()");
+    QVERIFY(waitForScript(webView, picture, QUrl::fromLocalFile(m_bundle.path() + QStringLiteral("/pics/cup.svg")).toString()));
+    QCOMPARE(runScript(webView, QStringLiteral("getComputedStyle(document.body).direction")).toString(), QStringLiteral("rtl"));
+    QTest::qWait(500);
+    saveScreenshot(m_window, QStringLiteral("catalogue-text-page"));
+}
+
+void TestCatalogueScreens::tappedLinkLeavesPage()
+{
+    QQuickItem *reader = openRecord(1);
+    QVERIFY(reader);
+    QQuickItem *webView = findItem(reader, QStringLiteral("webView"));
+    QVERIFY(waitForScript(webView, QStringLiteral("document.readyState === 'complete' && !!document.getElementById('link')"), true));
+    const QString before = runScript(webView, QStringLiteral("location.href")).toString();
+    QVERIFY(!before.isEmpty());
+    QVERIFY(runScript(webView, QStringLiteral(
+                          "window.clicks = 0; document.addEventListener('click', () => ++window.clicks); 1")).isValid());
+    const QVariantList rect = runScript(webView, QStringLiteral(
+        "(function() { const a = document.getElementById('link'); a.scrollIntoView();"
+        " const r = a.getBoundingClientRect();"
+        " return [r.left + r.width / 2, r.top + r.height / 2]; })()")).toList();
+    QCOMPARE(rect.size(), 2);
+    const QPointF inView(rect[0].toReal(), rect[1].toReal());
+    QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, webView->mapToScene(inView).toPoint());
+    // The tap reached the page, and the page stayed where it was.
+    QVERIFY(waitForScript(webView, QStringLiteral("window.clicks"), 1));
+    QTest::qWait(500);
+    QCOMPARE(runScript(webView, QStringLiteral("location.href")).toString(), before);
+    QCOMPARE(runScript(webView, QStringLiteral("window.clicks")).toInt(), 1);
+    QCOMPARE(webView->property("url").toUrl().toString(), before);
+}
+
+ZELMORA_TEST_MAIN(TestCatalogueScreens)
+#include "test_catalogue_screens.moc"

@@ -1,0 +1,336 @@
+#include "catalogue/detailpage.h"
+#include "catalogue/modeldata.h"
+#include "catalogue/topicrecord.h"
+#include "platform/bundle/bundle.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QMutex>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <latch>
+#include <thread>
+
+using namespace zelmora;
+
+namespace {
+
+// "id title detail p=PARENT o=ORDER" per record, joined by " | ".
+QString describe(const std::vector<TopicRecord> &records)
+{
+    QStringList parts;
+    for (const auto &r : records) {
+        parts << QStringLiteral("%1 %2 %3 p=%4 o=%5")
+                     .arg(r.id)
+                     .arg(QString::fromStdString(r.title), QString::fromStdString(r.detail),
+                          r.parentid ? QString::number(*r.parentid) : QStringLiteral("none"))
+                     .arg(r.order);
+    }
+    return parts.join(QStringLiteral(" | "));
+}
+
+const QString fixtureBundle = QStringLiteral(ZELMORA_TEST_SOURCE_DIR "/catalogue/fixtures/bundle");
+
+} // namespace
+
+class TestTopicRecord : public QObject
+{
+    Q_OBJECT
+private slots:
+    void codingKeys_data();
+    void codingKeys();
+    void decoding_data();
+    void decoding();
+    void jsonTestSuite();
+
+    void widthDescription_data();
+    void widthDescription();
+    void pageHead();
+    void wholePage_data();
+    void wholePage();
+    void baseURL();
+
+    void loaderKeepsFileOrder();
+    void chaptersReadTheirFilesOnce();
+    void concurrentFirstReadsLoadOnce();
+};
+
+void TestTopicRecord::codingKeys_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("key"); // -1: no key
+    using K = TopicRecord::CodingKeys;
+    QTest::newRow("id") << "id" << int(K::id);
+    QTest::newRow("title") << "title" << int(K::title);
+    QTest::newRow("detail") << "detail" << int(K::detail);
+    QTest::newRow("parentid") << "parentid" << int(K::parentid);
+    QTest::newRow("order") << "order" << int(K::order);
+    QTest::newRow("capital ID") << "ID" << -1;
+    QTest::newRow("camel parentId") << "parentId" << -1;
+    QTest::newRow("snake parent_id") << "parent_id" << -1;
+    QTest::newRow("trailing space") << "id " << -1;
+    QTest::newRow("empty") << "" << -1;
+}
+
+void TestTopicRecord::codingKeys()
+{
+    QFETCH(QString, text);
+    QFETCH(int, key);
+    const std::string utf8 = text.toStdString();
+    const auto made = TopicRecord::codingKey(std::string_view(utf8));
+    QCOMPARE(made ? int(*made) : -1, key);
+    if (made)
+        QCOMPARE(QString::fromUtf8(TopicRecord::stringValue(*made)), text);
+    // No key has an integer form.
+    for (int i : {-1, 0, 1, 4, 5})
+        QVERIFY(!TopicRecord::codingKey(i));
+}
+
+void TestTopicRecord::decoding_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QString>("records"); // when decoding succeeds
+    QTest::addColumn<QString>("error");   // when it fails: the whole description
+
+    auto ok = [](const char *name, const char *json, const char *records) {
+        QTest::newRow(name) << QByteArray(json) << QString::fromUtf8(records) << QString();
+    };
+    auto fails = [](const char *name, const char *json, const char *error) {
+        QTest::newRow(name) << QByteArray(json) << QString() << QString::fromUtf8(error);
+    };
+
+    ok("empty array", " [ ] ", "");
+    ok("parentid present", R"([{"id":1,"title":"a","detail":"b","parentid":7,"order":2}])", "1 a b p=7 o=2");
+    ok("parentid absent", R"([{"id":1,"title":"a","detail":"b","order":2}])", "1 a b p=none o=2");
+    ok("parentid null", R"([{"id":1,"title":"a","detail":"b","parentid":null,"order":2}])", "1 a b p=none o=2");
+    ok("capitalised parent member is another member",
+       R"([{"id":1,"title":"a","detail":"b","parentId":7,"ParentID":8,"order":2}])", "1 a b p=none o=2");
+    ok("other members ignored",
+       R"([{"extra":{"x":[1,null]},"id":1,"title":"a","detail":"b","order":2,"id2":"z","Title":3}])",
+       "1 a b p=none o=2");
+    ok("members in any order", R"([{"order":2,"detail":"b","parentid":-3,"title":"a","id":1}])", "1 a b p=-3 o=2");
+    ok("duplicate ids and array order kept",
+       R"([{"id":5,"title":"x","detail":"","order":9},{"id":5,"title":"y","detail":"","order":1}])",
+       "5 x  p=none o=9 | 5 y  p=none o=1");
+    ok("64-bit bounds",
+       R"([{"id":9223372036854775807,"title":"a","detail":"b","parentid":-9223372036854775808,"order":-0}])",
+       "9223372036854775807 a b p=-9223372036854775808 o=0");
+    ok("arabic and escapes verbatim", R"([{"id":1,"title":"\u0646\u0643\u062a\u0629 \"x\"","detail":"<p>س</p>\n","order":1}])",
+       "1 نكتة \"x\" <p>س</p>\n p=none o=1");
+
+    fails("capitalised id", R"([{"ID":1,"title":"a","detail":"b","order":2}])",
+          R"(element 0, member "id": required member is missing)");
+    fails("order null", R"([{"id":1,"title":"a","detail":"b","order":null}])",
+          R"(element 0, member "order": found null where an integer is required)");
+    fails("order missing", R"([{"id":1,"title":"a","detail":"b"}])",
+          R"(element 0, member "order": required member is missing)");
+    fails("title null", R"([{"id":1,"title":null,"detail":"b","order":2}])",
+          R"(element 0, member "title": found null where a string is required)");
+    fails("id a string", R"([{"id":"1","title":"a","detail":"b","order":2}])",
+          R"(element 0, member "id": expected an integer, found a string)");
+    fails("title a number", R"([{"id":1,"title":4,"detail":"b","order":2}])",
+          R"(element 0, member "title": expected a string, found an integer)");
+    fails("parentid a string", R"([{"id":1,"title":"a","detail":"b","parentid":"7","order":2}])",
+          R"(element 0, member "parentid": expected an integer, found a string)");
+    fails("id above int64", R"([{"id":9223372036854775808,"title":"a","detail":"b","order":2}])",
+          R"(element 0, member "id": the integer 9223372036854775808 does not fit a signed 64-bit integer)");
+    fails("order with a fraction", R"([{"id":1,"title":"a","detail":"b","order":1.5}])",
+          R"(element 0, member "order": expected an integer, found a number with a fraction or exponent)");
+    // Integers are only numbers written as integers: 3.0 and 1e2 are not.
+    fails("3.0 is not an integer", R"([{"id":3.0,"title":"a","detail":"b","order":2}])",
+          R"(element 0, member "id": expected an integer, found a number with a fraction or exponent)");
+    fails("1e2 is not an integer", R"([{"id":1,"title":"a","detail":"b","order":1e2}])",
+          R"(element 0, member "order": expected an integer, found a number with a fraction or exponent)");
+    fails("first failing read wins", R"([{"order":null,"title":5,"detail":"b"}])",
+          R"(element 0, member "id": required member is missing)");
+    fails("later element fails the whole file",
+          R"([{"id":1,"title":"a","detail":"b","order":1},{"id":2,"title":"a","order":1}])",
+          R"(element 1, member "detail": required member is missing)");
+    fails("element not an object", R"([{"id":1,"title":"a","detail":"b","order":1},[1]])",
+          "element 1: expected an object, found an array");
+    fails("top level an object", R"({"id":1,"title":"a","detail":"b","order":1})",
+          "top-level value: expected an array, found an object");
+    fails("top level a string", R"("[]")", "top-level value: expected an array, found a string");
+}
+
+void TestTopicRecord::decoding()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(QString, records);
+    QFETCH(QString, error);
+    const TopicDecodeResult result = decodeTopicRecords(std::string_view(json.constData(), size_t(json.size())));
+    if (error.isEmpty()) {
+        QVERIFY2(result.ok(), result.error->c_str());
+        QCOMPARE(describe(result.records), records);
+    } else {
+        QVERIFY(!result.ok());
+        QVERIFY(result.records.empty());
+        QCOMPARE(QString::fromStdString(*result.error), error);
+    }
+}
+
+// Every file that is not JSON fails as not JSON; every JSON text is judged as records
+// (never as not JSON); nothing crashes or hangs; every description is one line.
+void TestTopicRecord::jsonTestSuite()
+{
+    const QString dir = QStringLiteral(ZELMORA_CORPORA_DIR "/JSONTestSuite/test_parsing");
+    if (!QFileInfo(dir).isDir())
+        QSKIP("the JSONTestSuite corpus is not beside the repository");
+    int files = 0;
+    QStringList wrong;
+    QDirIterator it(dir, {QStringLiteral("*.json")}, QDir::Files);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString name = QFileInfo(path).fileName();
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        const auto result = decodeTopicRecords(std::string_view(bytes.constData(), size_t(bytes.size())));
+        ++files;
+        const bool notJson = !result.ok() && result.error->starts_with("not valid JSON: ");
+        if (!result.ok() && result.error->find('\n') != std::string::npos)
+            wrong << name + QStringLiteral(": description spans lines");
+        if (name.startsWith(QLatin1String("n_")) && !notJson)
+            wrong << name + QStringLiteral(": accepted as JSON");
+        if (name.startsWith(QLatin1String("y_")) && notJson)
+            wrong << name + QStringLiteral(": rejected as not JSON: ") + QString::fromStdString(*result.error);
+    }
+    QVERIFY(files > 300);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
+}
+
+void TestTopicRecord::widthDescription_data()
+{
+    QTest::addColumn<double>("width");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("whole") << 390.0 << "390.0";
+    QTest::newRow("half") << 320.5 << "320.5";
+    QTest::newRow("zero") << 0.0 << "0.0";
+    QTest::newRow("negative zero") << -0.0 << "-0.0";
+    QTest::newRow("shortest round trip") << 1126.0 / 3.0 << "375.3333333333333";
+    QTest::newRow("tenth") << 0.1 << "0.1";
+}
+
+void TestTopicRecord::widthDescription()
+{
+    QFETCH(double, width);
+    QFETCH(QString, text);
+    QCOMPARE(doubleDescription(width), text);
+    QCOMPARE(doubleDescription(width).toDouble(), width);
+}
+
+void TestTopicRecord::pageHead()
+{
+    const QByteArray head = detailPageHead().toUtf8();
+    QCOMPARE(head.size(), 665);
+    QVERIFY(std::all_of(head.begin(), head.end(), [](char c) { return uchar(c) < 0x80; }));
+    QVERIFY(head.startsWith("<html xmlns=\"http://www.w3.org/1999/xhtml\"><head>"));
+    QVERIFY(head.endsWith("border-collapse: separate;background-color: transparent;"));
+}
+
+void TestTopicRecord::wholePage_data()
+{
+    QTest::addColumn<double>("width");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("tail"); // the page after the head
+    const QString cell = QStringLiteral(
+        "{border-width: 1px;padding: 1px;border-style: outset;border-color: gray;background-color: transparent;}");
+    const QString rules = QStringLiteral("font-size: 10pt;}table th") + cell + QStringLiteral("table td") + cell
+        + QStringLiteral("</style></head><body>");
+    QTest::newRow("record") << 390.0 << QStringLiteral("نكتة") << QStringLiteral("<p>س</p><img src=\"a.svg\">")
+                            << QStringLiteral("width:390.0px;") + rules
+                                   + QStringLiteral("<h2>نكتة</h2><p>س</p><img src=\"a.svg\"></body></html>");
+    QTest::newRow("unsized web view") << 0.0 << QStringLiteral("t") << QStringLiteral("h")
+                                      << QStringLiteral("width:0.0px;") + rules + QStringLiteral("<h2>t</h2>h</body></html>");
+    QTest::newRow("empty title") << 320.5 << QString() << QStringLiteral("<p>x</p>")
+                                 << QStringLiteral("width:320.5px;") + rules
+                                        + QStringLiteral("<h2></h2><p>x</p></body></html>");
+    QTest::newRow("empty body, markup in title")
+        << 390.0 << QStringLiteral("<i>a & b</i>") << QString()
+        << QStringLiteral("width:390.0px;") + rules + QStringLiteral("<h2><i>a & b</i></h2></body></html>");
+}
+
+void TestTopicRecord::wholePage()
+{
+    QFETCH(double, width);
+    QFETCH(QString, title);
+    QFETCH(QString, html);
+    QFETCH(QString, tail);
+    QCOMPARE(assembleDetailPage(width, title, html), detailPageHead() + tail);
+}
+
+void TestTopicRecord::baseURL()
+{
+    QTemporaryDir withoutPics;
+    platform::Bundle::setMainBundlePath(withoutPics.path());
+    QCOMPARE(detailPageBaseURL(), QUrl::fromLocalFile(withoutPics.path() + QStringLiteral("/pics")));
+    platform::Bundle::setMainBundlePath(fixtureBundle);
+    QCOMPARE(detailPageBaseURL().toString(), QUrl::fromLocalFile(fixtureBundle).toString() + QStringLiteral("/pics/"));
+    QCOMPARE(detailPageBaseURL().resolved(QUrl(QStringLiteral("cup.svg"))).toLocalFile(),
+             QDir(fixtureBundle).absoluteFilePath(QStringLiteral("pics/cup.svg")));
+    platform::Bundle::setMainBundlePath({});
+}
+
+void TestTopicRecord::loaderKeepsFileOrder()
+{
+    platform::Bundle::setMainBundlePath(fixtureBundle);
+    const auto records = loadTopicRecords(QStringLiteral("topics5.json"));
+    QCOMPARE(records.size(), size_t(3));
+    QCOMPARE(records[0].id, 501); // first in the file, although its order is 2
+    QCOMPARE(records[1].parentid, std::optional<std::int64_t>(501));
+    QCOMPARE(records[2].parentid, std::nullopt);
+    QVERIFY(loadTopicRecords(QStringLiteral("topics3.json")).empty());
+    platform::Bundle::setMainBundlePath({});
+}
+
+void TestTopicRecord::chaptersReadTheirFilesOnce()
+{
+    platform::Bundle::setMainBundlePath(fixtureBundle);
+    QStringList reads;
+    setTopicFileReadObserver([&](const QString &name) { reads << name; });
+    const auto first = chapter1Records();
+    const auto second = chapter2Records();
+    QCOMPARE(reads, QStringList({QStringLiteral("topics5.json"), QStringLiteral("topics1.json")}));
+    QCOMPARE(first->front().id, 501);
+    QCOMPARE(second->front().id, 101);
+    QCOMPARE(chapter1Records(), first); // the same array, not a new load
+    QCOMPARE(chapter2Records(), second);
+    QCOMPARE(reads.size(), 2);
+    setTopicFileReadObserver({});
+    platform::Bundle::setMainBundlePath({});
+}
+
+void TestTopicRecord::concurrentFirstReadsLoadOnce()
+{
+    platform::Bundle::setMainBundlePath(fixtureBundle);
+    QMutex mutex;
+    QStringList reads;
+    setTopicFileReadObserver([&](const QString &name) {
+        QMutexLocker lock(&mutex);
+        reads << name;
+    });
+    constexpr int threads = 8;
+    std::latch start(threads);
+    std::vector<const std::vector<TopicRecord> *> seen(threads);
+    std::vector<std::thread> pool;
+    for (int i = 0; i < threads; ++i) {
+        pool.emplace_back([&, i] {
+            start.arrive_and_wait();
+            seen[size_t(i)] = chapter3Records().get();
+        });
+    }
+    for (auto &t : pool)
+        t.join();
+    QCOMPARE(reads, QStringList{QStringLiteral("topics2.json")});
+    for (auto *array : seen) {
+        QCOMPARE(array, seen.front());
+        QCOMPARE(array->front().id, 201);
+    }
+    setTopicFileReadObserver({});
+    platform::Bundle::setMainBundlePath({});
+}
+
+QTEST_GUILESS_MAIN(TestTopicRecord)
+#include "test_topicrecord.moc"

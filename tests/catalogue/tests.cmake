@@ -1,0 +1,16 @@
+zelmora_add_test(test_topicrecord catalogue/test_topicrecord.cpp)
+target_compile_definitions(test_topicrecord PRIVATE
+    ZELMORA_CORPORA_DIR="${CMAKE_SOURCE_DIR}/../shared/corpora")
+set_tests_properties(test_topicrecord PROPERTIES LABELS unit)
+
+zelmora_add_test(test_catalogue_screens catalogue/test_catalogue_screens.cpp
+    catalogue/fixturebundle.h catalogue/fixturebundle.cpp)
+
+# The app, driven to its chapter screen, as a child process of test_modeldata_fatal.
+qt_add_executable(chapterscreen_driver catalogue/chapterscreen_driver.cpp)
+target_link_libraries(chapterscreen_driver PRIVATE zelmora_testsupport)
+zelmora_add_test(test_modeldata_fatal catalogue/test_modeldata_fatal.cpp
+    catalogue/fixturebundle.h catalogue/fixturebundle.cpp)
+add_dependencies(test_modeldata_fatal chapterscreen_driver)
+target_compile_definitions(test_modeldata_fatal PRIVATE
+    ZELMORA_CHAPTER_SCREEN_DRIVER="$<TARGET_FILE:chapterscreen_driver>")
