@@ -12,13 +12,7 @@ ScreenPage {
     // The five chapter arrays, read in button order each time the content is built. The
     // content is built again whenever the observed shared object announces a change;
     // only the first build reads the chapter files.
-    readonly property var chapterArrays: (root.globalVariables.usage, [
-        ModelData.chapter1Records(),
-        ModelData.chapter2Records(),
-        ModelData.chapter3Records(),
-        ModelData.chapter4Records(),
-        ModelData.chapter5Records()
-    ])
+    property var chapterArrays: root.readChapterArrays()
     readonly property list<string> chapterTitles: [
         qsTr("الفصل الأول"),
         qsTr("الفصل الثاني"),
@@ -27,6 +21,16 @@ ScreenPage {
         qsTr("الفصل الخامس")
     ]
 
+    function readChapterArrays(): var {
+        return [
+            ModelData.chapter1Records(),
+            ModelData.chapter2Records(),
+            ModelData.chapter3Records(),
+            ModelData.chapter4Records(),
+            ModelData.chapter5Records()
+        ];
+    }
+
     function requestTrackingPermission(): void {
         Ads.requestChapterScreenTrackingPermission(root.globalVariables);
     }
@@ -34,6 +38,13 @@ ScreenPage {
     objectName: "mainRecordList"
     navigationTitle: qsTr("الفصول")
     onAppeared: root.requestTrackingPermission()
+
+    Connections {
+        target: root.globalVariables
+        function onUsageChanged(): void {
+            root.chapterArrays = root.readChapterArrays();
+        }
+    }
 
     // A chapter button's label: the menu button look with the fixed width.
     component ChapterLabel: MenuButtonLabel {

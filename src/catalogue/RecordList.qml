@@ -6,21 +6,25 @@ import Zelmora
 ScreenPage {
     id: root
 
-    // The list's interstitial slot goes here.
     required property GlobalVariables globalVariables
     required property topicRecords recordList
     // The reader this list pushed last, while it is on the stack; it is updated whenever
     // the list is built again.
     property HTMLDetailView shownReader: null
+    // This list's own interstitial slot, loaded while its texts are read and presented
+    // when the list shows again.
+    readonly property RecordListActions interstitial: RecordListActions {
+        globalVariables: root.globalVariables
+    }
 
     // The list's appear action.
     function listAppeared(): void {
-        // The interstitial pacing hooks in here.
+        root.interstitial.listAppeared();
     }
 
     // The appear action of each reader this list pushes.
     function detailAppeared(): void {
-        // The interstitial pacing hooks in here.
+        root.interstitial.detailAppeared();
     }
 
     objectName: "recordList"

@@ -66,6 +66,8 @@ private:
     QTemporaryDir m_bundle;
     QStringList m_reads;
     std::unique_ptr<FakeTracking> m_tracking;
+    // Interstitial loads stay pending, so no ad covers the screens under test.
+    std::unique_ptr<FakeAdClient> m_ads;
     std::unique_ptr<ConsoleCapture> m_console;
     std::unique_ptr<ZelmoraApp> m_app;
     QQuickView *m_window = nullptr;
@@ -77,6 +79,7 @@ void TestCatalogueScreens::initTestCase()
     platform::Bundle::setMainBundlePath(m_bundle.path());
     setTopicFileReadObserver([this](const QString &name) { m_reads << name; });
     m_tracking = std::make_unique<FakeTracking>();
+    m_ads = std::make_unique<FakeAdClient>();
     m_console = std::make_unique<ConsoleCapture>();
     m_app = std::make_unique<ZelmoraApp>();
     m_window = m_app->openWindow();
