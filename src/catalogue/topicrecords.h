@@ -28,6 +28,14 @@ private:
     std::shared_ptr<const std::vector<TopicRecord>> m_records;
 };
 
+// Describes the item models' base class to QML tooling, which otherwise lacks it.
+struct AbstractItemModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(QAbstractItemModel)
+    QML_ANONYMOUS
+};
+
 // One row per record, in array order, for a list of records. Each row has the record's
 // id (its identity), its title and detail, and the record itself as `cookRecord`.
 class TopicRecordModel : public QAbstractListModel

@@ -155,7 +155,8 @@ ScreenPage {
                 Image {
                     anchors.verticalCenter: parent.verticalCenter
                     source: Toolkit.systemSymbol("photo")
-                    sourceSize: Qt.size(22, 22)
+                    sourceSize.width: 22
+                    sourceSize.height: 22
                 }
             }
 
@@ -249,7 +250,8 @@ ScreenPage {
         Image {
             anchors.verticalCenter: parent.verticalCenter
             source: Toolkit.systemSymbol(parent.symbol)
-            sourceSize: Qt.size(22, 22)
+            sourceSize.width: 22
+                    sourceSize.height: 22
             fillMode: Image.PreserveAspectFit
         }
     }

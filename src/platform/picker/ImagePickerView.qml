@@ -42,7 +42,11 @@ Item {
             }
 
             // Opened once the view stands in its window, so the dialog finds its parent.
-            Component.onCompleted: Qt.callLater(dialog.open)
+            Timer {
+                interval: 0
+                running: true
+                onTriggered: dialog.open()
+            }
         }
     }
 

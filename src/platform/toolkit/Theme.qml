@@ -1,6 +1,5 @@
 pragma Singleton
 import QtQuick
-import Zelmora
 
 // The platform's standard colours and text styles, in one place.
 QtObject {
