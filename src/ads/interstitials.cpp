@@ -47,8 +47,6 @@ void present(const InterstitialSlotRef &slot)
 
 } // namespace interstitials
 
-ContentViewActions::ContentViewActions(QObject *parent) : QObject(parent) {}
-
 void ContentViewActions::memeMakerAppeared()
 {
     loadInterstitial();
@@ -74,8 +72,6 @@ void ContentViewActions::handleInterstitialLoad(const InterstitialSlotRef &slot,
 {
     interstitials::handleLoad(slot, std::move(ad), error);
 }
-
-RecordListActions::RecordListActions(QObject *parent) : QObject(parent) {}
 
 void RecordListActions::listAppeared()
 {

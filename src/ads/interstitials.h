@@ -33,14 +33,31 @@ void handleLoad(const InterstitialSlotRef &slot, std::shared_ptr<platform::ads::
 void present(const InterstitialSlotRef &slot);
 } // namespace interstitials
 
+// A view that owns an interstitial slot and reads the shared state object.
+class InterstitialSlotOwner : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(zelmora::GlobalVariables *globalVariables MEMBER m_globalVariables NOTIFY globalVariablesChanged)
+public:
+    using QObject::QObject;
+
+    const InterstitialSlotRef &interstitial() const { return m_interstitial; }
+
+signals:
+    void globalVariablesChanged();
+
+protected:
+    QPointer<GlobalVariables> m_globalVariables;
+    InterstitialSlotRef m_interstitial = std::make_shared<InterstitialSlot>();
+};
+
 // The home screen's interstitial slot and the meme maker's appear and disappear actions.
-class ContentViewActions : public QObject
+class ContentViewActions : public InterstitialSlotOwner
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(zelmora::GlobalVariables *globalVariables MEMBER m_globalVariables NOTIFY globalVariablesChanged)
 public:
-    explicit ContentViewActions(QObject *parent = nullptr);
+    using InterstitialSlotOwner::InterstitialSlotOwner;
 
     Q_INVOKABLE void memeMakerAppeared();
     Q_INVOKABLE void memeMakerDisappeared();
@@ -49,26 +66,16 @@ public:
     static void handleInterstitialLoad(const InterstitialSlotRef &slot,
                                        std::shared_ptr<platform::ads::InterstitialAd> ad,
                                        const std::optional<platform::ads::AdError> &error);
-
-    const InterstitialSlotRef &interstitial() const { return m_interstitial; }
-
-signals:
-    void globalVariablesChanged();
-
-private:
-    QPointer<GlobalVariables> m_globalVariables;
-    InterstitialSlotRef m_interstitial = std::make_shared<InterstitialSlot>();
 };
 
 // A chapter list's interstitial slot and the pacing of its presentations by the text
 // pages opened from it.
-class RecordListActions : public QObject
+class RecordListActions : public InterstitialSlotOwner
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(zelmora::GlobalVariables *globalVariables MEMBER m_globalVariables NOTIFY globalVariablesChanged)
 public:
-    explicit RecordListActions(QObject *parent = nullptr);
+    using InterstitialSlotOwner::InterstitialSlotOwner;
 
     // The list's appear action: logs the counter, and at 1 or more sets it back to 0 and
     // presents the slot.
@@ -79,15 +86,6 @@ public:
     static void handleInterstitialLoad(const InterstitialSlotRef &slot,
                                        std::shared_ptr<platform::ads::InterstitialAd> ad,
                                        const std::optional<platform::ads::AdError> &error);
-
-    const InterstitialSlotRef &interstitial() const { return m_interstitial; }
-
-signals:
-    void globalVariablesChanged();
-
-private:
-    QPointer<GlobalVariables> m_globalVariables;
-    InterstitialSlotRef m_interstitial = std::make_shared<InterstitialSlot>();
 };
 
 } // namespace zelmora

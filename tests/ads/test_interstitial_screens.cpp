@@ -10,6 +10,15 @@
 using namespace zelmora;
 using namespace zelmora::testing;
 
+namespace {
+QQuickView *showHome(ZelmoraApp &app)
+{
+    QQuickView *window = app.openWindow();
+    window->show();
+    return QTest::qWaitForWindowExposed(window) ? window : nullptr;
+}
+} // namespace
+
 class TestInterstitialScreens : public QObject
 {
     Q_OBJECT
@@ -23,9 +32,8 @@ void TestInterstitialScreens::leavingMemeMakerShowsInterstitial()
 {
     ConsoleCapture console;
     ZelmoraApp app;
-    QQuickView *window = app.openWindow();
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QQuickView *window = showHome(app);
+    QVERIFY(window);
     QQuickItem *root = window->rootObject();
     QQuickItem *nav = findItem(root, QStringLiteral("navigationView"));
 
@@ -51,9 +59,8 @@ void TestInterstitialScreens::backFromTextShowsInterstitial()
 {
     ConsoleCapture console;
     ZelmoraApp app;
-    QQuickView *window = app.openWindow();
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QQuickView *window = showHome(app);
+    QVERIFY(window);
     QQuickItem *root = window->rootObject();
     QQuickItem *nav = findItem(root, QStringLiteral("navigationView"));
     auto top = [nav] { return nav->property("topScreen").value<QQuickItem *>(); };
