@@ -37,6 +37,7 @@ void present(const InterstitialSlotRef &slot);
 class InterstitialSlotOwner : public QObject
 {
     Q_OBJECT
+    QML_ANONYMOUS
     Q_PROPERTY(zelmora::GlobalVariables *globalVariables MEMBER m_globalVariables NOTIFY globalVariablesChanged)
 public:
     using QObject::QObject;
@@ -52,7 +53,7 @@ protected:
 };
 
 // The home screen's interstitial slot and the meme maker's appear and disappear actions.
-class ContentViewActions : public InterstitialSlotOwner
+class ContentViewActions : public zelmora::InterstitialSlotOwner
 {
     Q_OBJECT
     QML_ELEMENT
@@ -70,7 +71,7 @@ public:
 
 // A chapter list's interstitial slot and the pacing of its presentations by the text
 // pages opened from it.
-class RecordListActions : public InterstitialSlotOwner
+class RecordListActions : public zelmora::InterstitialSlotOwner
 {
     Q_OBJECT
     QML_ELEMENT
