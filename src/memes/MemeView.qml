@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -89,9 +90,10 @@ ScreenPage {
         onIsPresentedChanged: root.showImagePicker = sheet.isPresented
 
         // The picker is made anew each time the sheet opens, on the source set then.
-        Loader {
+        ComponentHost {
             objectName: "pickerSheetContent"
             anchors.fill: parent
+            resizeItem: true
             active: sheet.isPresented
             sourceComponent: pickerSheet
         }

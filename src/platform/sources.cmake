@@ -11,6 +11,7 @@ list(APPEND ZELMORA_QML
     platform/toolkit/NavigationView.qml
     platform/toolkit/NavigationLink.qml
     platform/toolkit/Sheet.qml
+    platform/toolkit/ComponentHost.qml
     platform/tracking/TrackingPrompt.qml
     platform/adclient/TestBannerCreative.qml
     platform/adclient/TestInterstitialCreative.qml

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Dialogs
@@ -14,8 +15,9 @@ Item {
 
     objectName: "imagePickerView"
 
-    Loader {
+    ComponentHost {
         anchors.fill: parent
+        resizeItem: true
         sourceComponent: root.controller.sourceType === ImagePickerController.Camera ? cameraSource : librarySource
     }
 
@@ -56,8 +58,9 @@ Item {
         Item {
             objectName: "cameraSource"
 
-            Loader {
+            ComponentHost {
                 anchors.fill: parent
+                resizeItem: true
                 active: root.controller.cameraAvailable
                 sourceComponent: captureView
             }

@@ -107,14 +107,14 @@ Item {
                     elide: Text.ElideRight
                 }
 
-                Loader {
+                ComponentHost {
                     id: principal
                     objectName: "principalToolbarItem"
                     anchors.centerIn: parent
                     sourceComponent: root.topScreen ? root.topScreen.principalToolbarItem : null
                 }
 
-                Loader {
+                ComponentHost {
                     id: trailing
                     objectName: "trailingToolbarItem"
                     anchors.right: parent.right
