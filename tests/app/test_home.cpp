@@ -16,6 +16,7 @@ class TestHome : public QObject
 private slots:
     void sharedStateAndRebuild();
     void startServicesOncePerWindow();
+    void memeMakerActionsAlternate();
     void bannerRowSpansWindow();
     void menuButtonWidths_data();
     void menuButtonWidths();
@@ -100,6 +101,33 @@ void TestHome::startServicesOncePerWindow()
     QVERIFY(second->rootObject() != first->rootObject());
     QCOMPARE(second->rootObject()->property("globalVariables").value<GlobalVariables *>(), app.globalVariables());
     QTRY_COMPARE(ads.starts, 2);
+}
+
+void TestHome::memeMakerActionsAlternate()
+{
+    FakeTracking tracking;
+    FakeAdClient ads;
+    ZelmoraApp app;
+    QQuickView *window = showWindow(app);
+    QVERIFY(window);
+    QQuickItem *nav = findItem(window->rootObject(), QStringLiteral("navigationView"));
+    ConsoleCapture console;
+    const auto ad = std::make_shared<zelmora::platform::ads::InterstitialAd>(QStringLiteral("home"));
+    for (int visit = 1; visit <= 3; ++visit) {
+        click(findItem(window->rootObject(), QStringLiteral("memeMakerButton")));
+        QTRY_COMPARE(nav->property("depth").toInt(), 2);
+        QCOMPARE(ads.interstitialLoads.size(), visit); // appeared: one load per visit
+        QCOMPARE(ads.presentations.size(), std::max(0, visit - 2));
+        if (visit == 2)
+            ads.complete(0, ad); // from here on the home screen's slot holds an ad
+        QMetaObject::invokeMethod(nav, "pop");
+        QTRY_COMPARE(nav->property("depth").toInt(), 1);
+        // disappeared: the first visit finds the slot empty, later ones present its ad
+        QCOMPARE(console.lines().count(QStringLiteral("Ad wasn't ready")), 1);
+        QCOMPARE(ads.presentations.size(), visit - 1);
+    }
+    QCOMPARE(ads.presentations.last().ad, ad);
+    QCOMPARE(ads.presentations.last().root, window->contentItem());
 }
 
 void TestHome::bannerRowSpansWindow()

@@ -10,15 +10,18 @@ Item {
     // Whether the item takes the host's size; otherwise the host takes the item's.
     property bool resizeItem: false
     property Item item: null
+    property bool completed: false
 
     function sync(): void {
+        if (!root.completed)
+            return;
         if (root.item) {
             root.item.destroy();
             root.item = null;
         }
         if (!root.active || !root.sourceComponent)
             return;
-        const made = root.sourceComponent.createObject(root) as Item;
+        const made = root.sourceComponent.createObject(root);
         if (!made) {
             console.warn("ComponentHost:", root.sourceComponent.errorString());
             return;
@@ -34,5 +37,8 @@ Item {
     implicitHeight: root.item ? root.item.height : 0
     onSourceComponentChanged: root.sync()
     onActiveChanged: root.sync()
-    Component.onCompleted: root.sync()
+    Component.onCompleted: {
+        root.completed = true;
+        root.sync();
+    }
 }
