@@ -8,23 +8,21 @@ namespace zelmora {
 namespace ads = platform::ads;
 using platform::Application;
 
-namespace interstitials {
-
-void load(const InterstitialSlotRef &slot, const GlobalVariables *globalVariables, LoadHandler handler)
+void InterstitialSlotOwner::loadInterstitial()
 {
     ads::AdRequest request;
     Application &app = Application::shared();
     request.setScene(app.windowScene(app.firstWindow()));
     ads::MobileAds::shared().requestConfiguration().testDeviceIdentifiers = {QString::fromLatin1(ads::kSimulatorTestDeviceID)};
-    const QString adUnitID = globalVariables ? globalVariables->interstitialADUnitID() : QString();
+    const QString adUnitID = m_globalVariables ? m_globalVariables->interstitialADUnitID() : QString();
     ads::InterstitialAd::load(adUnitID, request,
-                              [slot, handler](std::shared_ptr<ads::InterstitialAd> ad, std::optional<ads::AdError> error) {
-                                  handler(slot, std::move(ad), error);
+                              [slot = m_interstitial](std::shared_ptr<ads::InterstitialAd> ad, std::optional<ads::AdError> error) {
+                                  handleInterstitialLoad(slot, std::move(ad), error);
                               });
 }
 
-void handleLoad(const InterstitialSlotRef &slot, std::shared_ptr<ads::InterstitialAd> ad,
-                const std::optional<ads::AdError> &error)
+void InterstitialSlotOwner::handleInterstitialLoad(const InterstitialSlotRef &slot, std::shared_ptr<ads::InterstitialAd> ad,
+                                                   const std::optional<ads::AdError> &error)
 {
     if (error) {
         platform::printLine(QStringLiteral("Failed to load interstitial ad with error: ") + error->localizedDescription);
@@ -33,19 +31,17 @@ void handleLoad(const InterstitialSlotRef &slot, std::shared_ptr<ads::Interstiti
     slot->ad = std::move(ad);
 }
 
-void present(const InterstitialSlotRef &slot)
+void InterstitialSlotOwner::presentInterstitial() const
 {
     Application &app = Application::shared();
     QQuickItem *root = app.rootViewController(app.firstWindow());
-    if (!slot->ad) {
+    if (!m_interstitial->ad) {
         platform::printLine(QStringLiteral("Ad wasn't ready"));
         return;
     }
     if (root)
-        slot->ad->presentFromRootViewController(root);
+        m_interstitial->ad->presentFromRootViewController(root);
 }
-
-} // namespace interstitials
 
 void ContentViewActions::memeMakerAppeared()
 {
@@ -57,20 +53,9 @@ void ContentViewActions::memeMakerDisappeared()
     showInterstitial();
 }
 
-void ContentViewActions::loadInterstitial()
-{
-    interstitials::load(m_interstitial, m_globalVariables, &ContentViewActions::handleInterstitialLoad);
-}
-
 void ContentViewActions::showInterstitial()
 {
-    interstitials::present(m_interstitial);
-}
-
-void ContentViewActions::handleInterstitialLoad(const InterstitialSlotRef &slot, std::shared_ptr<ads::InterstitialAd> ad,
-                                                const std::optional<ads::AdError> &error)
-{
-    interstitials::handleLoad(slot, std::move(ad), error);
+    presentInterstitial();
 }
 
 void RecordListActions::listAppeared()
@@ -81,7 +66,7 @@ void RecordListActions::listAppeared()
     if (usage < 1)
         return;
     m_globalVariables->setUsage(0);
-    interstitials::present(m_interstitial);
+    presentInterstitial();
 }
 
 void RecordListActions::detailAppeared()
@@ -89,17 +74,6 @@ void RecordListActions::detailAppeared()
     if (m_globalVariables)
         m_globalVariables->setUsage(m_globalVariables->usage() + 1);
     loadInterstitial();
-}
-
-void RecordListActions::loadInterstitial()
-{
-    interstitials::load(m_interstitial, m_globalVariables, &RecordListActions::handleInterstitialLoad);
-}
-
-void RecordListActions::handleInterstitialLoad(const InterstitialSlotRef &slot, std::shared_ptr<ads::InterstitialAd> ad,
-                                               const std::optional<ads::AdError> &error)
-{
-    interstitials::handleLoad(slot, std::move(ad), error);
 }
 
 } // namespace zelmora

@@ -18,21 +18,6 @@ struct InterstitialSlot
 };
 using InterstitialSlotRef = std::shared_ptr<InterstitialSlot>;
 
-namespace interstitials {
-using LoadHandler = void (*)(const InterstitialSlotRef &slot, std::shared_ptr<platform::ads::InterstitialAd> ad,
-                             const std::optional<platform::ads::AdError> &error);
-// Starts a load into the slot: a new request bound to the first window's scene (or none),
-// the simulator as the only test device, the shared object's ad unit. Returns at once.
-void load(const InterstitialSlotRef &slot, const GlobalVariables *globalVariables, LoadHandler handler);
-// A load completion: with no error the ad is stored as received (nothing empties the
-// slot); an error is logged and leaves the slot as it was.
-void handleLoad(const InterstitialSlotRef &slot, std::shared_ptr<platform::ads::InterstitialAd> ad,
-                const std::optional<platform::ads::AdError> &error);
-// Presents the slot's ad from the first window's root item, or logs that none is ready.
-// The slot keeps its ad.
-void present(const InterstitialSlotRef &slot);
-} // namespace interstitials
-
 // A view that owns an interstitial slot and reads the shared state object.
 class InterstitialSlotOwner : public QObject
 {
@@ -43,6 +28,19 @@ public:
     using QObject::QObject;
 
     const InterstitialSlotRef &interstitial() const { return m_interstitial; }
+
+    // Starts a load into the slot: a new request bound to the first window's scene (or
+    // none), the simulator as the only test device, the shared object's ad unit. Returns
+    // at once; the pending load holds the slot until its completion.
+    void loadInterstitial();
+    // A load completion: with no error the ad is stored as received (nothing empties
+    // the slot); an error is logged and leaves the slot as it was.
+    static void handleInterstitialLoad(const InterstitialSlotRef &slot,
+                                       std::shared_ptr<platform::ads::InterstitialAd> ad,
+                                       const std::optional<platform::ads::AdError> &error);
+    // Presents the slot's ad from the first window's root item, or logs that none is
+    // ready. The slot keeps its ad.
+    void presentInterstitial() const;
 
 signals:
     void globalVariablesChanged();
@@ -62,11 +60,7 @@ public:
 
     Q_INVOKABLE void memeMakerAppeared();
     Q_INVOKABLE void memeMakerDisappeared();
-    void loadInterstitial();
     void showInterstitial();
-    static void handleInterstitialLoad(const InterstitialSlotRef &slot,
-                                       std::shared_ptr<platform::ads::InterstitialAd> ad,
-                                       const std::optional<platform::ads::AdError> &error);
 };
 
 // A chapter list's interstitial slot and the pacing of its presentations by the text
@@ -83,10 +77,6 @@ public:
     Q_INVOKABLE void listAppeared();
     // A text page's appear action: counts it and starts a fresh load.
     Q_INVOKABLE void detailAppeared();
-    void loadInterstitial();
-    static void handleInterstitialLoad(const InterstitialSlotRef &slot,
-                                       std::shared_ptr<platform::ads::InterstitialAd> ad,
-                                       const std::optional<platform::ads::AdError> &error);
 };
 
 } // namespace zelmora

@@ -122,8 +122,9 @@ Item {
                         source: Toolkit.namedImage("banner")
                         scale: 0.5
                         // Rasterised at the size it is shown, not its full size.
-                        width: Toolkit.namedImageSize("banner").width
-                        height: Toolkit.namedImageSize("banner").height
+                        readonly property size naturalSize: Toolkit.namedImageSize("banner")
+                        width: naturalSize.width
+                        height: naturalSize.height
                         sourceSize.width: width * 0.5
                         sourceSize.height: height * 0.5
                     }
@@ -158,8 +159,9 @@ Item {
                         source: Toolkit.namedImage("title")
                         transform: Translate { x: 10; y: 20 }
                         scale: 0.25
-                        width: Toolkit.namedImageSize("title").width
-                        height: Toolkit.namedImageSize("title").height
+                        readonly property size naturalSize: Toolkit.namedImageSize("title")
+                        width: naturalSize.width
+                        height: naturalSize.height
                         sourceSize.width: width * 0.25
                         sourceSize.height: height * 0.25
                     }

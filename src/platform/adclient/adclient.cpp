@@ -16,7 +16,7 @@ namespace {
 class DesktopAdClient final : public AdClientBackend
 {
 public:
-    void start() override { m_started = true; }
+    void start() override {}
     AdSize adaptiveBannerSize(qreal width) override { return anchoredAdaptiveBannerSize(width); }
     void loadBanner(BannerView *banner, const AdRequest &) override
     {
@@ -116,8 +116,6 @@ private:
         const auto children = item->childItems();
         return std::any_of(children.begin(), children.end(), [](QQuickItem *c) { return webViewOnScreen(c); });
     }
-
-    bool m_started = false;
 };
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "platform/toolkit/imageview.h"
 
+#include "platform/toolkit/toolkit.h"
+
 #include <QImageReader>
 #include <QPainter>
 #include <QQuickWindow>
@@ -22,7 +24,7 @@ void ImageView::setImage(const QVariant &image)
         m_bitmap = image.value<QImage>();
     } else if (image.metaType() == QMetaType::fromType<QUrl>() || image.metaType() == QMetaType::fromType<QString>()) {
         m_url = image.toUrl();
-        m_urlNaturalSize = QImageReader(m_url.toLocalFile()).size();
+        m_urlNaturalSize = imageFileSize(m_url.toLocalFile());
     }
     emit imageChanged();
     emit paintedRectChanged();

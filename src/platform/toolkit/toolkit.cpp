@@ -14,6 +14,11 @@ bool &animationsOff()
 }
 } // namespace
 
+QSize imageFileSize(const QString &path)
+{
+    return QImageReader(path, QFileInfo(path).suffix().toLatin1()).size();
+}
+
 bool Toolkit::animationsDisabled() const
 {
     return animationsOff();
@@ -32,12 +37,7 @@ QUrl Toolkit::namedImage(const QString &name) const
 QSizeF Toolkit::namedImageSize(const QString &name) const
 {
     const QUrl url = Bundle::main().imageURL(name);
-    if (url.isEmpty())
-        return {};
-    const QString path = url.toLocalFile();
-    // The format from the name's suffix, so that no other image plugin is probed.
-    QImageReader reader(path, QFileInfo(path).suffix().toLatin1());
-    return QSizeF(reader.size());
+    return url.isEmpty() ? QSizeF() : QSizeF(imageFileSize(url.toLocalFile()));
 }
 
 QUrl Toolkit::systemSymbol(const QString &name) const

@@ -6,6 +6,10 @@
 
 namespace zelmora::platform {
 
+// A picture file's own size, read from its header with the format its name gives, so
+// that no other image plugin is probed.
+QSize imageFileSize(const QString &path);
+
 // Toolkit services for QML: named images from the app package's catalogue, system
 // symbols, and whether transitions run (they don't under tests).
 class Toolkit : public QObject
