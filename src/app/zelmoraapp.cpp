@@ -86,6 +86,8 @@ int ZelmoraApp::main(int argc, char *argv[])
     QGuiApplication application(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Zelmora"));
     QGuiApplication::setOrganizationName(QStringLiteral("Zelmora"));
+    // The installed desktop entry: the desktop shows the entry's name and icon for the window.
+    QGuiApplication::setDesktopFileName(QStringLiteral("zelmora"));
     configureGuiApplication();
 
     ZelmoraApp app;

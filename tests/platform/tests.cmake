@@ -1,2 +1,9 @@
 zelmora_add_test(test_platform platform/test_platform.cpp)
 set_tests_properties(test_platform PROPERTIES LABELS unit)
+zelmora_add_test(test_tracking platform/test_tracking.cpp)
+# Installs the built app into a temporary prefix and runs the installed program.
+zelmora_add_test(test_install platform/test_install.cpp)
+target_link_libraries(test_install PRIVATE Qt6::Svg)
+add_dependencies(test_install zelmora)
+target_compile_definitions(test_install PRIVATE
+    ZELMORA_CMAKE_COMMAND="${CMAKE_COMMAND}" ZELMORA_BUILD_DIR="${CMAKE_BINARY_DIR}")

@@ -44,7 +44,7 @@ public:
                 completion(nullptr, AdError{QStringLiteral("Invalid request: the ad unit identifier is empty.")});
                 return;
             }
-            if (qEnvironmentVariableIsSet("ZELMORA_ADS_FAIL")) {
+            if (adServingTurnedOff()) {
                 completion(nullptr, AdError{QStringLiteral("No ad to show: ad serving is turned off (ZELMORA_ADS_FAIL).")});
                 return;
             }
@@ -95,6 +95,13 @@ public:
     }
 
 private:
+    // ZELMORA_ADS_FAIL turns ad serving off: any value but empty and "0".
+    static bool adServingTurnedOff()
+    {
+        const QByteArray value = qgetenv("ZELMORA_ADS_FAIL").trimmed();
+        return !value.isEmpty() && value != "0";
+    }
+
     static QQuickItem *firstQmlItem(QQuickItem *item)
     {
         if (!item)

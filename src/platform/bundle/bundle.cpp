@@ -2,7 +2,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 namespace zelmora::platform {
 namespace {
@@ -12,7 +15,7 @@ QString defaultBundlePath()
     if (!env.isEmpty())
         return QDir(QString::fromLocal8Bit(env)).absolutePath();
     if (QCoreApplication::instance()) {
-        const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/../share/zelmora");
+        const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/" ZELMORA_PACKAGE_FROM_PROGRAM);
         if (QFileInfo(beside).isDir())
             return QDir(beside).absolutePath();
     }
@@ -57,6 +60,16 @@ QUrl Bundle::imageURL(const QString &name) const
             return QUrl::fromLocalFile(path);
     }
     return {};
+}
+
+QVariant Bundle::infoValue(const QString &key) const
+{
+    QFile file(bundlePath() + QStringLiteral("/settings.json"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+    const QJsonValue value = document.object().value(key);
+    return value.isUndefined() ? QVariant() : value.toVariant();
 }
 
 void Bundle::setMainBundlePath(const QString &path)

@@ -2,15 +2,16 @@
 
 #include <QString>
 #include <QUrl>
+#include <QVariant>
 #include <optional>
 
 namespace zelmora::platform {
 
 // The app package: a folder holding the chapter files, the `pics` folder and the named
 // images (images/NAME.svg or images/NAME.png). Found, in this order, from the
-// ZELMORA_BUNDLE_DIR environment variable, from ../share/zelmora beside the executable
-// (an install, and the build tree, which lays out the same folder), or from the build
-// tree's folder compiled in.
+// ZELMORA_BUNDLE_DIR environment variable, from share/zelmora of the prefix the executable
+// is installed in (../share/zelmora from its bin folder; the build tree lays out the same
+// folder), or from the build tree's folder compiled in.
 class Bundle
 {
 public:
@@ -21,6 +22,10 @@ public:
     std::optional<QString> pathForResource(const QString &name) const;
     // The file URL of a named image, or an empty URL when the catalogue has no such image.
     QUrl imageURL(const QString &name) const;
+
+    // A value of the package's own settings (settings.json, an object at its top), or an
+    // invalid value when the package has no such setting.
+    QVariant infoValue(const QString &key) const;
 
     // Points the main bundle at another folder (tests); an empty path restores the default.
     static void setMainBundlePath(const QString &path);

@@ -1,7 +1,14 @@
 #include "platform/tracking/tracking.h"
 
+#include "platform/application/application.h"
+#include "platform/bundle/bundle.h"
+
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLocale>
 #include <QMetaObject>
+#include <QPointer>
+#include <QScreen>
 #include <QMutex>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
@@ -10,6 +17,7 @@
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace zelmora::platform {
@@ -35,24 +43,79 @@ private:
     std::function<void(int)> m_onAnswer;
 };
 
+// The platform's own words for its prompt, in the user's language (Arabic and English
+// are shipped; Arabic when the user's language is Arabic). The app's reason for asking
+// and its name come from the app package.
+struct PromptWording
+{
+    QString question;
+    QString explanation;
+    QString askNotToTrack;
+    QString allow;
+    bool rightToLeft = false;
+};
+
+PromptWording promptWording()
+{
+    const Bundle &bundle = Bundle::main();
+    QString name = bundle.infoValue(QStringLiteral("displayName")).toString();
+    if (name.isEmpty())
+        name = QGuiApplication::applicationDisplayName();
+    PromptWording wording;
+    wording.explanation = bundle.infoValue(QStringLiteral("trackingUsageDescription")).toString();
+    if (QLocale().language() == QLocale::Arabic) {
+        wording.question = QStringLiteral("هل تريد السماح لـ «%1» بتتبع نشاطك عبر تطبيقات ومواقع الشركات الأخرى؟").arg(name);
+        wording.askNotToTrack = QStringLiteral("اطلب من التطبيق عدم التتبع");
+        wording.allow = QStringLiteral("السماح");
+        wording.rightToLeft = true;
+    } else {
+        wording.question = QStringLiteral("Allow “%1” to track your activity across other companies’ apps and websites?").arg(name);
+        wording.askNotToTrack = QStringLiteral("Ask App Not to Track");
+        wording.allow = QStringLiteral("Allow");
+    }
+    return wording;
+}
+
+// A kept answer: 1 restricted, 2 denied or 3 authorized, written as a number. Anything
+// else (a word, a number out of range, 0 "not determined") is no answer.
+std::optional<unsigned> readKeptStatus(const QVariant &value)
+{
+    const QString text = value.toString().trimmed();
+    if (text.size() != 1 || text.at(0) < QLatin1Char('1') || text.at(0) > QLatin1Char('3'))
+        return std::nullopt;
+    return unsigned(text.at(0).unicode() - '0');
+}
+
 // The desktop service. ZELMORA_TRACKING_STATUS presets the answer; otherwise the first
-// request shows the platform's prompt once and the answer is kept in the platform's own
-// settings, so later requests answer at once. Completions run on a pool thread, as the
-// platform allows.
+// request shows the platform's prompt once, over the app's window, and the answer is kept
+// in the platform's own settings file, so later requests answer at once. When the file
+// cannot be written the answer is kept for the rest of the run instead. Completions run
+// on a pool thread, as the platform allows.
 class DesktopTracking final : public TrackingBackend
 {
 public:
+    explicit DesktopTracking(QString settingsFile) : m_settingsFile(std::move(settingsFile)) {}
+
+    ~DesktopTracking() override
+    {
+        // A prompt still up when a service of a test goes; the app's own lasts the run.
+        if (m_prompt && QCoreApplication::instance())
+            delete m_prompt.data();
+    }
+
     void requestTrackingAuthorization(TrackingCompletion completion) override
     {
         if (auto preset = presetStatus()) {
             deliver(std::move(completion), *preset);
             return;
         }
-        QSettings settings(QSettings::IniFormat, QSettings::UserScope,
-                           QStringLiteral("zelmora-platform"), QStringLiteral("tracking"));
-        const QVariant stored = settings.value(QStringLiteral("status"));
-        if (stored.isValid()) {
-            deliver(std::move(completion), stored.toUInt());
+        if (m_unkeptAnswer) {
+            deliver(std::move(completion), *m_unkeptAnswer);
+            return;
+        }
+        QSettings settings(m_settingsFile, QSettings::IniFormat);
+        if (auto kept = readKeptStatus(settings.value(QStringLiteral("status")))) {
+            deliver(std::move(completion), *kept);
             return;
         }
         m_waiting.push_back(std::move(completion));
@@ -65,7 +128,17 @@ private:
         const QByteArray env = qgetenv("ZELMORA_TRACKING_STATUS");
         if (env.isEmpty())
             return std::nullopt;
-        return TrackingManager::parseStatus(QString::fromLocal8Bit(env));
+        const QString text = QString::fromLocal8Bit(env);
+        const auto status = TrackingManager::parseStatus(text);
+        if (!status) {
+            static std::once_flag told;
+            std::call_once(told, [&text] {
+                qWarning().nospace() << "ZELMORA_TRACKING_STATUS=" << text
+                                     << " is not a tracking status (authorized, denied, restricted, notDetermined"
+                                        " or a number); it is ignored";
+            });
+        }
+        return status;
     }
 
     static void deliver(TrackingCompletion completion, unsigned status)
@@ -79,27 +152,90 @@ private:
             return;
         if (!m_engine)
             m_engine = std::make_unique<QQmlEngine>();
+        const PromptWording wording = promptWording();
         QQmlComponent component(m_engine.get(),
                                 QUrl(QStringLiteral("qrc:/qt/qml/Zelmora/platform/tracking/TrackingPrompt.qml")));
-        QObject *object = component.create();
-        m_prompt = qobject_cast<QQuickWindow *>(object);
-        if (!m_prompt) {
+        QObject *object = component.createWithInitialProperties({
+            {QStringLiteral("question"), wording.question},
+            {QStringLiteral("explanation"), wording.explanation},
+            {QStringLiteral("askNotToTrackText"), wording.askNotToTrack},
+            {QStringLiteral("allowText"), wording.allow},
+            {QStringLiteral("rightToLeft"), wording.rightToLeft},
+        });
+        auto *prompt = qobject_cast<QQuickWindow *>(object);
+        if (!prompt) {
+            qWarning().noquote() << component.errorString();
             delete object;
             answer(TrackingNotDetermined, false);
             return;
         }
+        m_prompt = prompt;
         auto *relay = new PromptRelay([this](int status) { answer(unsigned(status), true); });
-        relay->setParent(m_prompt);
-        QObject::connect(m_prompt, SIGNAL(answered(int)), relay, SLOT(onAnswered(int)));
-        m_prompt->show();
+        relay->setParent(prompt);
+        QObject::connect(prompt, SIGNAL(answered(int)), relay, SLOT(onAnswered(int)));
+
+        // Over the app's window, modal to it and centred on it, whatever the window
+        // manager does (or with none, where the last window mapped is on top).
+        QQuickWindow *app = Application::shared().firstWindow();
+        if (!app) {
+            prompt->setModality(Qt::ApplicationModal);
+            placeOver(prompt, nullptr);
+            prompt->show();
+            return;
+        }
+        prompt->setTransientParent(app);
+        prompt->setModality(Qt::WindowModal);
+        const QPointer<QQuickWindow> guard(prompt);
+        const auto place = [guard, app] {
+            if (guard)
+                placeOver(guard, app);
+        };
+        for (auto signal : {&QWindow::xChanged, &QWindow::yChanged, &QWindow::widthChanged, &QWindow::heightChanged})
+            QObject::connect(app, signal, prompt, place);
+        QObject::connect(prompt, &QWindow::widthChanged, prompt, place);
+        QObject::connect(prompt, &QWindow::heightChanged, prompt, place);
+        QObject::connect(app, &QWindow::visibleChanged, prompt, [guard](bool visible) {
+            if (guard && visible)
+                guard->raise();
+        });
+        // Shown once the app's window is on screen, so that it is mapped after it.
+        const auto present = [guard, app] {
+            if (!guard)
+                return;
+            placeOver(guard, app);
+            guard->show();
+            guard->raise();
+            guard->requestActivate();
+        };
+        if (app->isExposed())
+            present();
+        else
+            QObject::connect(app, &QQuickWindow::frameSwapped, prompt, present, Qt::SingleShotConnection);
+    }
+
+    // Centres the prompt on the app's window (on the screen when there is none), no wider
+    // than the window leaves room for.
+    static void placeOver(QQuickWindow *prompt, QWindow *app)
+    {
+        QRect area = app ? app->geometry() : QRect();
+        if (area.isEmpty() && prompt->screen())
+            area = prompt->screen()->availableGeometry();
+        prompt->setProperty("availableWidth", area.width());
+        prompt->setPosition(area.x() + (area.width() - prompt->width()) / 2,
+                            area.y() + (area.height() - prompt->height()) / 2);
     }
 
     void answer(unsigned status, bool keep)
     {
         if (keep) {
-            QSettings settings(QSettings::IniFormat, QSettings::UserScope,
-                               QStringLiteral("zelmora-platform"), QStringLiteral("tracking"));
+            QSettings settings(m_settingsFile, QSettings::IniFormat);
             settings.setValue(QStringLiteral("status"), status);
+            settings.sync();
+            if (settings.status() != QSettings::NoError) {
+                qWarning().noquote() << QStringLiteral("The tracking answer could not be kept in %1; it holds for this run only")
+                                            .arg(m_settingsFile);
+                m_unkeptAnswer = status;
+            }
         }
         m_prompt = nullptr;
         auto waiting = std::move(m_waiting);
@@ -108,8 +244,10 @@ private:
             deliver(std::move(completion), status);
     }
 
+    QString m_settingsFile;
     std::unique_ptr<QQmlEngine> m_engine;
-    QQuickWindow *m_prompt = nullptr;
+    QPointer<QQuickWindow> m_prompt;
+    std::optional<unsigned> m_unkeptAnswer;
     std::vector<TrackingCompletion> m_waiting;
 };
 
@@ -123,7 +261,7 @@ TrackingBackend *&overrideBackend()
 
 void TrackingManager::requestTrackingAuthorization(TrackingCompletion completion)
 {
-    static DesktopTracking desktop;
+    static DesktopTracking desktop(defaultSettingsFile());
     TrackingBackend *backend = overrideBackend() ? overrideBackend() : &desktop;
     backend->requestTrackingAuthorization(std::move(completion));
 }
@@ -149,6 +287,18 @@ std::optional<unsigned> TrackingManager::parseStatus(const QString &text)
     if (ok)
         return n;
     return std::nullopt;
+}
+
+std::unique_ptr<TrackingBackend> TrackingManager::makeDesktopBackend(const QString &settingsFile)
+{
+    return std::make_unique<DesktopTracking>(settingsFile);
+}
+
+QString TrackingManager::defaultSettingsFile()
+{
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("zelmora-platform"),
+                     QStringLiteral("tracking"))
+        .fileName();
 }
 
 } // namespace zelmora::platform

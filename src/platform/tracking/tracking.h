@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace zelmora::platform {
@@ -36,6 +37,13 @@ public:
 
     // "authorized", "denied", "restricted", "notDetermined" or a number; none when unreadable.
     static std::optional<unsigned> parseStatus(const QString &text);
+
+    // The desktop service, keeping the user's answer in that settings file. The app uses
+    // one made with defaultSettingsFile(); tests make their own.
+    static std::unique_ptr<TrackingBackend> makeDesktopBackend(const QString &settingsFile);
+    // Where the desktop service keeps the answer: zelmora-platform/tracking.ini in the
+    // user's configuration folder.
+    static QString defaultSettingsFile();
 };
 
 } // namespace zelmora::platform

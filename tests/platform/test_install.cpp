@@ -1,0 +1,122 @@
+// `cmake --install` to a prefix: the program, its app package, the desktop entry and the
+// icon in the freedesktop places; the installed program finds its package from the prefix.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+struct Run
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Run run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("ZELMORA_BUNDLE_DIR"));
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(QDir::rootPath());
+    process.start(program, arguments);
+    Run result;
+    if (!process.waitForFinished(180000) || process.exitStatus() != QProcess::NormalExit) {
+        process.kill();
+        process.waitForFinished();
+        result.err = QStringLiteral("did not finish normally: ") + QString::fromUtf8(process.readAllStandardError());
+        return result;
+    }
+    result.exitCode = process.exitCode();
+    result.out = QString::fromUtf8(process.readAllStandardOutput());
+    result.err = QString::fromUtf8(process.readAllStandardError());
+    return result;
+}
+
+// The desktop entry's keys of its one group.
+QMap<QString, QString> desktopEntry(const QString &path)
+{
+    QMap<QString, QString> keys;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return keys;
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    for (const QString &line : lines) {
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq > 0 && !line.startsWith(QLatin1Char('#')))
+            keys.insert(line.left(eq), line.mid(eq + 1));
+    }
+    return keys;
+}
+
+} // namespace
+
+class TestInstall : public QObject
+{
+    Q_OBJECT
+private slots:
+    void installsLikeADesktopApp();
+};
+
+void TestInstall::installsLikeADesktopApp()
+{
+    QTemporaryDir work;
+    const QString prefix = work.filePath(QStringLiteral("prefix"));
+    const Run install = run(QStringLiteral(ZELMORA_CMAKE_COMMAND),
+                            {QStringLiteral("--install"), QStringLiteral(ZELMORA_BUILD_DIR), QStringLiteral("--prefix"), prefix});
+    QVERIFY2(install.exitCode == 0, qPrintable(install.out + install.err));
+
+    // The freedesktop places.
+    const QFileInfo program(prefix + QStringLiteral("/bin/zelmora"));
+    QVERIFY(program.isFile() && program.isExecutable());
+    for (const char *file : {"topics1.json", "topics2.json", "topics3.json", "topics4.json", "topics5.json",
+                             "settings.json", "images/logo.svg", "images/app_icon.svg"})
+        QVERIFY2(QFileInfo(prefix + QStringLiteral("/share/zelmora/") + QLatin1String(file)).isFile(), file);
+    QVERIFY(!QDir(prefix + QStringLiteral("/share/zelmora/pics")).isEmpty());
+    const QString icon = prefix + QStringLiteral("/share/icons/hicolor/scalable/apps/zelmora.svg");
+    QVERIFY(QSvgRenderer(icon).isValid());
+
+    // The desktop entry starts the program by name with the icon of that name, and passes
+    // the freedesktop validator.
+    const QString entryPath = prefix + QStringLiteral("/share/applications/zelmora.desktop");
+    const auto entry = desktopEntry(entryPath);
+    QCOMPARE(entry.value(QStringLiteral("Type")), QStringLiteral("Application"));
+    QCOMPARE(entry.value(QStringLiteral("Exec")), QStringLiteral("zelmora"));
+    QCOMPARE(entry.value(QStringLiteral("Icon")), QStringLiteral("zelmora"));
+    QCOMPARE(entry.value(QStringLiteral("Name")), QStringLiteral("Zelmora"));
+    QCOMPARE(entry.value(QStringLiteral("Name[ar]")), QStringLiteral("زلمورا"));
+    const Run validate = run(QStringLiteral("desktop-file-validate"), {entryPath});
+    QVERIFY2(validate.exitCode == 0 && validate.out.isEmpty(), qPrintable(validate.out + validate.err));
+
+    // The installed program finds its package in the prefix, also once the prefix moves.
+    const QString moved = work.filePath(QStringLiteral("elsewhere"));
+    for (const QString &at : {prefix, moved}) {
+        if (at == moved)
+            QVERIFY(QDir().rename(prefix, moved));
+        const Run check = run(at + QStringLiteral("/bin/zelmora"), {QStringLiteral("--check-package")});
+        QVERIFY2(check.exitCode == 0, qPrintable(check.err));
+        const QStringList lines = check.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 6);
+        QCOMPARE(lines.first(), QStringLiteral("app package: ") + at + QStringLiteral("/share/zelmora"));
+        for (int n = 1; n <= 5; ++n) {
+            static const QRegularExpression countLine(QStringLiteral("^topics(\\d)\\.json: ([1-9]\\d*) records$"));
+            const auto match = countLine.match(lines.at(n));
+            QVERIFY2(match.hasMatch() && match.captured(1).toInt() == n, qPrintable(lines.at(n)));
+        }
+    }
+
+    // A package without a chapter file is not made up from elsewhere: the program says so.
+    QVERIFY(QFile::remove(moved + QStringLiteral("/share/zelmora/topics3.json")));
+    const Run broken = run(moved + QStringLiteral("/bin/zelmora"), {QStringLiteral("--check-package")});
+    QVERIFY(broken.exitCode != 0);
+    QVERIFY2(broken.err.contains(QStringLiteral("ModelData:23: Fatal error: Couldn't find topics3.json in main bundle.")),
+             qPrintable(broken.err));
+}
+
+QTEST_GUILESS_MAIN(TestInstall)
+#include "test_install.moc"
