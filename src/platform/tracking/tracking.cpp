@@ -94,6 +94,7 @@ std::optional<unsigned> readKeptStatus(const QVariant &value)
 class DesktopTracking final : public TrackingBackend
 {
 public:
+    // An empty name: the user's own settings file, looked up when first needed.
     explicit DesktopTracking(QString settingsFile) : m_settingsFile(std::move(settingsFile)) {}
 
     ~DesktopTracking() override
@@ -113,7 +114,7 @@ public:
             deliver(std::move(completion), *m_unkeptAnswer);
             return;
         }
-        QSettings settings(m_settingsFile, QSettings::IniFormat);
+        QSettings settings(settingsFile(), QSettings::IniFormat);
         if (auto kept = readKeptStatus(settings.value(QStringLiteral("status")))) {
             deliver(std::move(completion), *kept);
             return;
@@ -123,6 +124,13 @@ public:
     }
 
 private:
+    const QString &settingsFile()
+    {
+        if (m_settingsFile.isEmpty())
+            m_settingsFile = TrackingManager::defaultSettingsFile();
+        return m_settingsFile;
+    }
+
     static std::optional<unsigned> presetStatus()
     {
         const QByteArray env = qgetenv("ZELMORA_TRACKING_STATUS");
@@ -228,12 +236,12 @@ private:
     void answer(unsigned status, bool keep)
     {
         if (keep) {
-            QSettings settings(m_settingsFile, QSettings::IniFormat);
+            QSettings settings(settingsFile(), QSettings::IniFormat);
             settings.setValue(QStringLiteral("status"), status);
             settings.sync();
             if (settings.status() != QSettings::NoError) {
                 qWarning().noquote() << QStringLiteral("The tracking answer could not be kept in %1; it holds for this run only")
-                                            .arg(m_settingsFile);
+                                            .arg(settingsFile());
                 m_unkeptAnswer = status;
             }
         }
@@ -261,7 +269,7 @@ TrackingBackend *&overrideBackend()
 
 void TrackingManager::requestTrackingAuthorization(TrackingCompletion completion)
 {
-    static DesktopTracking desktop(defaultSettingsFile());
+    static DesktopTracking desktop({});
     TrackingBackend *backend = overrideBackend() ? overrideBackend() : &desktop;
     backend->requestTrackingAuthorization(std::move(completion));
 }
