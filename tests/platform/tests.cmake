@@ -7,3 +7,7 @@ target_link_libraries(test_install PRIVATE Qt6::Svg)
 add_dependencies(test_install zelmora)
 target_compile_definitions(test_install PRIVATE
     ZELMORA_CMAKE_COMMAND="${CMAKE_COMMAND}" ZELMORA_BUILD_DIR="${CMAKE_BINARY_DIR}")
+# The real app's tracking prompt on a bare X server (Xvfb, no window manager).
+zelmora_add_test(test_prompt_x11 platform/test_prompt_x11.cpp)
+add_dependencies(test_prompt_x11 zelmora)
+target_compile_definitions(test_prompt_x11 PRIVATE ZELMORA_APP_BINARY="$<TARGET_FILE:zelmora>")
