@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Zelmora
 
 // The platform's tracking prompt on the desktop: a small alert over the app's window,
 // asked once and answered by the user. Its words are given: the question and the two
@@ -57,12 +58,12 @@ Window {
         background: Rectangle {
             color: choice.down ? "#d9d9d9" : "transparent"
             border.width: choice.visualFocus ? 2 : 0
-            border.color: "#007aff"
+            border.color: Theme.blue
         }
         contentItem: Text {
             text: choice.text
-            color: "#007aff"
-            font.family: "Noto Sans Arabic"
+            color: Theme.blue
+            font.family: Theme.fontFamily
             font.pixelSize: 17
             font.weight: choice.strong ? Font.DemiBold : Font.Normal
             horizontalAlignment: Text.AlignHCenter
@@ -92,10 +93,10 @@ Window {
             text: root.question
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter
-            font.family: "Noto Sans Arabic"
+            font.family: Theme.fontFamily
             font.pixelSize: 17
             font.weight: Font.DemiBold
-            color: "#000000"
+            color: Theme.black
         }
         // The app's reason, an Arabic text: always set right to left (the mark makes the
         // paragraph right to left even when it opens with a Latin word).
@@ -110,11 +111,11 @@ Window {
             text: "\u200f" + root.explanation
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter
-            font.family: "Noto Sans Arabic"
+            font.family: Theme.fontFamily
             font.pixelSize: 13
-            color: "#000000"
+            color: Theme.black
         }
-        Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: "#c6c6c8" }
+        Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: Theme.separator }
         // Focused first: Return alone asks the app not to track; Tab reaches "Allow".
         Choice {
             objectName: "askNotToTrack"
@@ -124,7 +125,7 @@ Window {
             Accessible.name: root.askNotToTrackText
             onClicked: root.answered(2)
         }
-        Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: "#c6c6c8" }
+        Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: Theme.separator }
         Choice {
             objectName: "allowTracking"
             text: root.allowText

@@ -158,8 +158,10 @@ private:
     {
         if (m_prompt)
             return;
-        if (!m_engine)
+        if (!m_engine) {
             m_engine = std::make_unique<QQmlEngine>();
+            m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        }
         const PromptWording wording = promptWording();
         QQmlComponent component(m_engine.get(),
                                 QUrl(QStringLiteral("qrc:/qt/qml/Zelmora/platform/tracking/TrackingPrompt.qml")));
