@@ -23,4 +23,6 @@ AbstractButton {
     onClicked: (root.navigator as NavigationView)?.push(root.destination, root.destinationProperties,
                                                         screen => root.destinationMade(screen))
     opacity: root.pressed ? 0.6 : 1.0
+
+    FocusRing { control: root }
 }

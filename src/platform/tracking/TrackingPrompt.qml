@@ -31,12 +31,14 @@ Window {
         Item { Layout.fillHeight: true }
         Button {
             objectName: "askNotToTrack"
+            Accessible.name: text
             Layout.fillWidth: true
             text: qsTr("Ask App Not to Track")
             onClicked: root.answered(2)
         }
         Button {
             objectName: "allowTracking"
+            Accessible.name: text
             Layout.fillWidth: true
             text: qsTr("Allow")
             onClicked: root.answered(3)
