@@ -80,6 +80,7 @@ private slots:
     void interstitialKeepsKeysAndWheel();
     void quitKey();
     void focusRingAndReturn();
+    void pictureMenuByKeyboard();
     void accessibleNames();
 };
 
@@ -228,6 +229,27 @@ void TestKeys::focusRingAndReturn()
     QTest::keyClick(screens.window, Qt::Key_Return);
     QTest::qWait(50);
     QCOMPARE(screens.depth(), 2);
+}
+
+void TestKeys::pictureMenuByKeyboard()
+{
+    FakeAdClient ads;
+    Screens screens;
+    QVERIFY(screens.open());
+    QVERIFY(screens.push(QStringLiteral("memeMakerButton"), QStringLiteral("memeView")));
+    QQuickItem *meme = screens.top();
+    QQuickItem *menuButton = screens.item(QStringLiteral("imageSourceMenu"));
+    menuButton->forceActiveFocus(Qt::TabFocusReason);
+    QVERIFY(findItem(menuButton, QStringLiteral("focusRing"))->isVisible());
+    QTest::keyClick(screens.window, Qt::Key_Return);
+    QObject *menu = screens.window->contentItem()->findChild<QObject *>(QStringLiteral("imageSourceMenuItems"));
+    QTRY_VERIFY(menu->property("opened").toBool());
+    // Down to the first choice, the photo library, and Return picks it.
+    QTest::keyClick(screens.window, Qt::Key_Down);
+    QTest::keyClick(screens.window, Qt::Key_Return);
+    QTRY_VERIFY(meme->property("showImagePicker").toBool());
+    QCOMPARE(meme->property("sourceType").toInt(), 0);
+    QTRY_VERIFY(findItem(screens.window->contentItem(), QStringLiteral("picturePicker")));
 }
 
 void TestKeys::accessibleNames()
