@@ -244,6 +244,13 @@ void TestKeys::pictureMenuByKeyboard()
     QTest::keyClick(screens.window, Qt::Key_Return);
     QObject *menu = screens.window->contentItem()->findChild<QObject *>(QStringLiteral("imageSourceMenuItems"));
     QTRY_VERIFY(menu->property("opened").toBool());
+    // Escape closes the open menu and stays on the screen.
+    QTest::keyClick(screens.window, Qt::Key_Escape);
+    QTRY_VERIFY(!menu->property("visible").toBool());
+    QCOMPARE(screens.depth(), 2);
+    menuButton->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(screens.window, Qt::Key_Return);
+    QTRY_VERIFY(menu->property("opened").toBool());
     // Down to the first choice, the photo library, and Return picks it.
     QTest::keyClick(screens.window, Qt::Key_Down);
     QTest::keyClick(screens.window, Qt::Key_Return);

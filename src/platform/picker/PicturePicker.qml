@@ -187,7 +187,8 @@ Rectangle {
                     }
                 }
             }
-            FocusRing { control: cell }
+            // Inside the cell, where the grid's clip does not cut it.
+            FocusRing { control: cell; gap: -2 }
         }
     }
 

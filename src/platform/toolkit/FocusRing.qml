@@ -9,7 +9,8 @@ Item {
 
     // The control it surrounds.
     required property T.Control control
-    readonly property real gap: 3
+    // How far the ring stands outside the control; negative draws it inside.
+    property real gap: 3
 
     width: 0
     height: 0
