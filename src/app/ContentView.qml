@@ -176,6 +176,7 @@ Item {
                     navigator: home.navigator
                     destination: mainRecordList
                     destinationProperties: ({ globalVariables: root.globalVariables })
+                    Accessible.name: topicListLabel.text
                     MenuButtonLabel {
                         id: topicListLabel
                         text: qsTr("قائمة الزلمورا")
@@ -191,6 +192,7 @@ Item {
                     y: homeStack.stackTop(4)
                     navigator: home.navigator
                     destination: memeView
+                    Accessible.name: memeMakerLabel.text
                     onDestinationMade: screen => {
                         screen.appeared.connect(root.memeMakerAppeared);
                         screen.disappeared.connect(root.memeMakerDisappeared);

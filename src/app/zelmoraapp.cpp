@@ -5,6 +5,7 @@
 #include "platform/application/application.h"
 #include "platform/bundle/bundle.h"
 #include "platform/console/console.h"
+#include "platform/toolkit/toolkit.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -22,6 +23,10 @@ ZelmoraApp::ZelmoraApp()
     : m_globalVariables(std::make_unique<GlobalVariables>()), m_engine(std::make_unique<QQmlEngine>())
 {
     m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    // Qt.quit() from the quit key ends the app's event loop.
+    connect(m_engine.get(), &QQmlEngine::quit, QCoreApplication::instance(), &QCoreApplication::quit,
+            Qt::QueuedConnection);
+    platform::Toolkit::installButtonKeys();
 }
 
 ZelmoraApp::~ZelmoraApp()

@@ -92,6 +92,7 @@ ScreenPage {
                 delegate: NavigationLink {
                     required property int index
                     objectName: "chapterButton" + (index + 1)
+                    Accessible.name: root.chapterTitles[index]
                     anchors.horizontalCenter: parent?.horizontalCenter
                     navigator: root.navigator as NavigationView
                     destination: recordListScreen

@@ -58,6 +58,7 @@ ScreenPage {
             required property int index
 
             objectName: "recordLink"
+            Accessible.name: link.cookRecord.title
             width: ListView.view.width
             navigator: root.navigator as NavigationView
             destination: htmlDetailView

@@ -122,7 +122,9 @@ ScreenPage {
         id: saveButton
 
         ToolButton {
+            id: saveToolButton
             objectName: "saveButton"
+            Accessible.name: qsTr("حفظ")
             font: Theme.body
             background: null
             onClicked: root.saveMeme(canvas)
@@ -134,6 +136,7 @@ ScreenPage {
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
             }
+            FocusRing { control: saveToolButton }
         }
     }
 
@@ -143,6 +146,7 @@ ScreenPage {
         ToolButton {
             id: menuButton
             objectName: "imageSourceMenu"
+            Accessible.name: qsTr("تعيين الصورة")
             background: null
             onClicked: menu.open()
             contentItem: Row {
@@ -161,6 +165,7 @@ ScreenPage {
                     sourceSize.height: 22
                 }
             }
+            FocusRing { control: menuButton }
 
             Menu {
                 id: menu
@@ -170,6 +175,7 @@ ScreenPage {
 
                 MenuItem {
                     objectName: "photoLibraryButton"
+                    Accessible.name: qsTr("مكتبة الصور")
                     onTriggered: root.chooseImageSource(ImagePickerController.PhotoLibrary)
                     contentItem: SourceButtonLabel {
                         objectName: "photoLibraryButtonLabel"
@@ -179,6 +185,7 @@ ScreenPage {
                 }
                 MenuItem {
                     objectName: "cameraButton"
+                    Accessible.name: qsTr("التقاط صورة")
                     onTriggered: root.chooseImageSource(ImagePickerController.Camera)
                     contentItem: SourceButtonLabel {
                         objectName: "cameraButtonLabel"
@@ -219,6 +226,7 @@ ScreenPage {
 
             TextField {
                 objectName: "captionField"
+                Accessible.name: row.title
                 Layout.fillWidth: true
                 placeholderText: "أدخل النص"
                 text: row.text

@@ -12,6 +12,7 @@ list(APPEND ZELMORA_QML
     platform/toolkit/NavigationLink.qml
     platform/toolkit/Sheet.qml
     platform/toolkit/ComponentHost.qml
+    platform/toolkit/FocusRing.qml
     platform/tracking/TrackingPrompt.qml
     platform/adclient/TestBannerCreative.qml
     platform/adclient/TestInterstitialCreative.qml
@@ -23,8 +24,10 @@ list(APPEND ZELMORA_SOURCES
     platform/toolkit/statebinding.h platform/toolkit/statebinding.cpp
     platform/toolkit/imageview.h platform/toolkit/imageview.cpp
     platform/picker/picker.h platform/picker/picker.cpp
+    platform/picker/picturefolder.h platform/picker/picturefolder.cpp
     platform/album/album.h platform/album/album.cpp
 )
 list(APPEND ZELMORA_QML
     platform/picker/ImagePickerView.qml
+    platform/picker/PicturePicker.qml
 )

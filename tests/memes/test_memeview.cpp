@@ -49,6 +49,15 @@ private:
     QObject *m_view;
 };
 
+// The picture picker's cell of that file name.
+QQuickItem *pictureCell(QQuickItem *pickerView, const QString &name)
+{
+    for (QQuickItem *cell : findItems(pickerView, QStringLiteral("pictureCell")))
+        if (cell->property("name").toString() == name)
+            return cell;
+    return nullptr;
+}
+
 } // namespace
 
 class TestMemeView : public QObject
@@ -70,13 +79,11 @@ private slots:
 
 private:
     ImagePickerController *openPicker(MemeScreen &screen, const QString &menuItem);
-    QTemporaryDir m_files;
 };
 
 void TestMemeView::initTestCase()
 {
     prepareScreenTests();
-    QVERIFY(m_files.isValid());
 }
 
 ImagePickerController *TestMemeView::openPicker(MemeScreen &screen, const QString &menuItem)
@@ -163,9 +170,10 @@ void TestMemeView::pickerOpensOnChosenSource()
             saveScreenshot(screen.window, QStringLiteral("memes-picker-camera"));
         }
         if (source == 0 && round == 0) {
-            QObject *dialog = nullptr;
-            QTRY_VERIFY((dialog = controller->view()->findChild<QObject *>(QStringLiteral("photoLibraryDialog"))));
-            QTRY_VERIFY(dialog->property("visible").toBool());
+            // No desktop file dialog offscreen: the library is the picture picker.
+            QQuickItem *chooser = nullptr;
+            QTRY_VERIFY((chooser = findItem(controller->view(), QStringLiteral("picturePicker"))) && chooser->isVisible());
+            QVERIFY(!controller->view()->findChild<QObject *>(QStringLiteral("photoLibraryDialog")));
             QTest::qWait(50);
             saveScreenshot(screen.window, QStringLiteral("memes-picker-library"));
         }
@@ -182,7 +190,7 @@ void TestMemeView::pickerOutcome_data()
     QTest::addColumn<Outcome>("outcome");
     QTest::addColumn<bool>("replacesPicture");
     QTest::newRow("camera: cancel button") << "cameraButton" << Outcome::Cancel << false;
-    QTest::newRow("library: dialog rejected") << "photoLibraryButton" << Outcome::Cancel << false;
+    QTest::newRow("library: cancelled") << "photoLibraryButton" << Outcome::Cancel << false;
     QTest::newRow("empty info") << "photoLibraryButton" << Outcome::EmptyInfo << false;
     QTest::newRow("no original image") << "photoLibraryButton" << Outcome::NoOriginalImage << false;
     QTest::newRow("original not an image") << "cameraButton" << Outcome::NotAnImage << false;
@@ -197,6 +205,9 @@ void TestMemeView::pickerOutcome()
     QFETCH(Outcome, outcome);
     QFETCH(bool, replacesPicture);
 
+    // The files the library offers stand in the user's pictures folder.
+    TemporaryPictures home;
+    const QString picturesFolder = ImagePickerController::picturesFolder().toLocalFile();
     MemeScreen screen;
     QVERIFY(screen.open());
     ConsoleCapture console;
@@ -205,12 +216,21 @@ void TestMemeView::pickerOutcome()
     view->setProperty("bottomText", QStringLiteral("تحت"));
     const QVariant before = view->property("image");
 
+    const QImage picture = fixturePicture();
+    const QString name = outcome == Outcome::PictureFile ? QStringLiteral("picked.png") : QStringLiteral("notes.png");
+    if (outcome == Outcome::PictureFile) {
+        QVERIFY(picture.save(QDir(picturesFolder).filePath(name)));
+    } else if (outcome == Outcome::UnreadableFile) {
+        QFile file(QDir(picturesFolder).filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not a picture");
+    }
+
     // What the picture is at the moment the sheet is told to close.
     PictureAtClose watcher(view);
     ImagePickerController *controller = openPicker(screen, menuItem);
     QVERIFY(controller);
 
-    const QImage picture = fixturePicture();
     switch (outcome) {
     case Outcome::Cancel:
         if (menuItem == QLatin1String("cameraButton")) {
@@ -218,10 +238,9 @@ void TestMemeView::pickerOutcome()
             QTRY_VERIFY((cancel = screen.item(QStringLiteral("cameraCancelButton"))) && cancel->isVisible());
             click(cancel);
         } else {
-            QObject *dialog = nullptr;
-            QTRY_VERIFY((dialog = controller->view()->findChild<QObject *>(QStringLiteral("photoLibraryDialog"))));
-            QTRY_VERIFY(dialog->property("visible").toBool());
-            QMetaObject::invokeMethod(dialog, "reject");
+            QQuickItem *cancel = nullptr;
+            QTRY_VERIFY((cancel = screen.item(QStringLiteral("pickerCancelButton"))) && cancel->isVisible());
+            click(cancel);
         }
         break;
     case Outcome::EmptyInfo:
@@ -238,25 +257,10 @@ void TestMemeView::pickerOutcome()
         break;
     case Outcome::PictureFile:
     case Outcome::UnreadableFile: {
-        const QString path = m_files.filePath(outcome == Outcome::PictureFile ? "picked.png" : "notes.png");
-        if (outcome == Outcome::PictureFile) {
-            QVERIFY(picture.save(path));
-        } else {
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write("not a picture");
-        }
-        QObject *dialog = nullptr;
-        QTRY_VERIFY((dialog = controller->view()->findChild<QObject *>(QStringLiteral("photoLibraryDialog"))));
-        QTRY_VERIFY(dialog->property("visible").toBool());
-        // Qt's own dialog takes its selection from its file list: select the file there.
-        QObject *impl = nullptr;
-        for (QObject *object : screen.window->findChildren<QObject *>())
-            if (QByteArray(object->metaObject()->className()) == "QQuickFileDialogImplAttached")
-                impl = object->parent();
-        QVERIFY(impl);
-        QVERIFY(impl->setProperty("selectedFile", QUrl::fromLocalFile(path)));
-        QMetaObject::invokeMethod(dialog, "accept");
+        // Picked from the picture picker's grid, by the name it reads out.
+        QQuickItem *cell = nullptr;
+        QTRY_VERIFY((cell = pictureCell(controller->view(), name)) && cell->height() > 0);
+        click(cell);
         break;
     }
     }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Zelmora
 
 // The desktop client's full-window test interstitial, with its close button.
 Rectangle {
@@ -8,12 +9,18 @@ Rectangle {
     objectName: "interstitialOverlay"
     anchors.fill: parent
     color: "#101820"
+    // Takes every key while it shows, as it takes every touch; only quitting the app
+    // passes. It closes by its close button alone.
+    focus: true
+    Keys.onShortcutOverride: event => event.accepted = !(event.key === Qt.Key_Q && event.modifiers === Qt.ControlModifier)
+    Keys.onPressed: event => event.accepted = true
 
-    // Takes every touch: nothing under the ad reacts while it shows.
+    // Takes every touch and turn of the wheel: nothing under the ad reacts while it shows.
     MouseArea {
         anchors.fill: parent
         hoverEnabled: true
         preventStealing: true
+        onWheel: wheel => wheel.accepted = true
     }
 
     Column {
@@ -65,6 +72,7 @@ Rectangle {
         anchors.margins: 16
         width: 36
         height: 36
+        Accessible.name: "Close"
         onClicked: root.destroy()
         background: Rectangle {
             radius: 18
@@ -78,5 +86,6 @@ Rectangle {
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
         }
+        FocusRing { control: closeButton }
     }
 }

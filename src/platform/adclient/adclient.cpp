@@ -86,6 +86,8 @@ public:
             overlay->setParent(target);
             overlay->setParentItem(target);
             overlay->setZ(1e6);
+            // The ad takes the keyboard from the screen under it while it shows.
+            overlay->forceActiveFocus();
             // Its close button takes it down.
             QQmlEngine::setObjectOwnership(overlay, QQmlEngine::JavaScriptOwnership);
         };

@@ -5,8 +5,8 @@ import QtQuick.Dialogs
 import QtMultimedia
 import Zelmora
 
-// The picker's view for its source: a file dialog over the pictures folder, or the
-// camera's capture view with capture and cancel (a notice and cancel alone where the
+// The picker's view for its source: the photo library (a file dialog over the pictures
+// folder, or our picture picker), or the camera's capture view with capture and cancel (a notice and cancel alone where the
 // machine has no camera).
 Item {
     id: root
@@ -21,8 +21,26 @@ Item {
         sourceComponent: root.controller.sourceType === ImagePickerController.Camera ? cameraSource : librarySource
     }
 
+    // The photo library: the desktop's own file dialog where it has one, else ours.
     Component {
         id: librarySource
+
+        ComponentHost {
+            resizeItem: true
+            sourceComponent: root.controller.desktopFileDialog ? desktopDialog : picturePicker
+        }
+    }
+
+    Component {
+        id: picturePicker
+
+        PicturePicker {
+            controller: root.controller
+        }
+    }
+
+    Component {
+        id: desktopDialog
 
         Item {
             objectName: "photoLibrarySource"

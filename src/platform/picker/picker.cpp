@@ -9,6 +9,8 @@
 #include <QQuickItem>
 #include <QStandardPaths>
 #include <QtConcurrent/QtConcurrentRun>
+#include <QtGui/private/qguiapplication_p.h>
+#include <QtGui/qpa/qplatformtheme.h>
 
 namespace zelmora::platform {
 
@@ -22,6 +24,12 @@ ImagePickerController::~ImagePickerController()
 bool ImagePickerController::cameraAvailable()
 {
     return !QMediaDevices::videoInputs().isEmpty();
+}
+
+bool ImagePickerController::desktopFileDialog()
+{
+    const QPlatformTheme *theme = QGuiApplicationPrivate::platformTheme();
+    return theme && theme->usePlatformNativeDialog(QPlatformTheme::FileDialog);
 }
 
 QUrl ImagePickerController::picturesFolder()

@@ -35,6 +35,7 @@ class ImagePickerController : public QObject
     QML_UNCREATABLE("made by the image picker bridge")
     Q_PROPERTY(SourceType sourceType READ sourceType CONSTANT)
     Q_PROPERTY(bool cameraAvailable READ cameraAvailable CONSTANT)
+    Q_PROPERTY(bool desktopFileDialog READ desktopFileDialog CONSTANT)
     Q_PROPERTY(QUrl picturesFolder READ picturesFolder CONSTANT)
     Q_PROPERTY(QStringList nameFilters READ nameFilters CONSTANT)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
@@ -55,6 +56,9 @@ public:
     SourceType sourceType() const { return m_sourceType; }
 
     static bool cameraAvailable();
+    // Whether the desktop offers its own file dialog (through its platform theme or the
+    // desktop portal); where it does not, the photo library is a picture picker of ours.
+    static bool desktopFileDialog();
     static QUrl picturesFolder();
     static QStringList nameFilters();
     bool busy() const { return m_busy; }

@@ -17,7 +17,9 @@ AbstractButton {
     padding: 0
     implicitWidth: root.children.length > 0 ? root.childrenRect.width : 0
     implicitHeight: root.children.length > 0 ? root.childrenRect.height : 0
-    background: null
+    // The focus ring stands in the background's place: a zero-size item, so that the
+    // link keeps its label's size and the label stays its first child.
+    background: FocusRing { control: root }
     contentItem: null
     hoverEnabled: true
     onClicked: (root.navigator as NavigationView)?.push(root.destination, root.destinationProperties,

@@ -42,6 +42,22 @@ Item {
 
     clip: true
 
+    // Back one screen from the keyboard. A sheet or an ad over the window takes these keys
+    // first: Escape closes a sheet, and an ad keeps every key while it shows.
+    Shortcut {
+        objectName: "backShortcut"
+        sequences: ["Esc", "Alt+Left"]
+        enabled: root.depth > 1
+        onActivated: root.pop()
+    }
+
+    Shortcut {
+        objectName: "quitShortcut"
+        sequence: "Ctrl+Q"
+        context: Qt.ApplicationShortcut
+        onActivated: Qt.quit()
+    }
+
     ColumnLayout {
         anchors.fill: parent
         spacing: 0
@@ -69,6 +85,12 @@ Item {
                     height: parent.height
                     width: Math.min(implicitWidth, parent.width / 3)
                     visible: root.depth > 1
+                    // The title of the screen below, which the button shows.
+                    readonly property string title: {
+                        const below = root.depth > 1 ? root.screenAt(root.depth - 2) : null;
+                        return below ? below.navigationTitle : "";
+                    }
+                    Accessible.name: backButton.title.length > 0 ? backButton.title : qsTr("رجوع")
                     onClicked: root.pop()
                     contentItem: Row {
                         spacing: 2
@@ -83,16 +105,14 @@ Item {
                         Text {
                             objectName: "backButtonTitle"
                             anchors.verticalCenter: parent.verticalCenter
-                            text: {
-                                const below = root.depth > 1 ? root.screenAt(root.depth - 2) : null;
-                                return below ? below.navigationTitle : "";
-                            }
+                            text: backButton.title
                             font: Theme.body
                             color: Theme.blue
                             elide: Text.ElideRight
                         }
                     }
                     opacity: pressed ? 0.5 : 1
+                    FocusRing { control: backButton }
                 }
 
                 Text {

@@ -30,6 +30,9 @@ public:
     Q_INVOKABLE QUrl systemSymbol(const QString &name) const;
 
     static void setAnimationsDisabled(bool disabled);
+    // Return and Enter press the button that has the keyboard's focus, as Space does, in
+    // every window of the app. Installed once; later calls do nothing.
+    static void installButtonKeys();
 };
 
 } // namespace zelmora::platform
