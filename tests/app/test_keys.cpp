@@ -305,7 +305,12 @@ void TestKeys::accessibleNames()
     // The tracking prompt's two choices read out what they show.
     QQmlComponent promptComponent(qmlEngine(screens.window->rootObject()),
                                   QUrl(QStringLiteral("qrc:/qt/qml/Zelmora/platform/tracking/TrackingPrompt.qml")));
-    std::unique_ptr<QObject> prompt(promptComponent.create());
+    std::unique_ptr<QObject> prompt(promptComponent.createWithInitialProperties({
+        {QStringLiteral("question"), QStringLiteral("?")},
+        {QStringLiteral("explanation"), QString()},
+        {QStringLiteral("askNotToTrackText"), QStringLiteral("اطلب من التطبيق عدم التتبع")},
+        {QStringLiteral("allowText"), QStringLiteral("السماح")},
+        {QStringLiteral("rightToLeft"), true}}));
     QVERIFY2(prompt, qPrintable(promptComponent.errorString()));
     for (const char *choice : {"askNotToTrack", "allowTracking"}) {
         auto *button = prompt->findChild<QQuickItem *>(QString::fromLatin1(choice));
