@@ -3,6 +3,7 @@
 #include "app/globalvariables.h"
 #include "app/zelmoraapp.h"
 #include "support/fakes.h"
+#include "support/pixels.h"
 #include "support/screentest.h"
 
 #include <QFontMetricsF>
@@ -19,30 +20,6 @@ namespace {
 // The platform's standard orange and white, written out.
 const QColor orange(0xff, 0x95, 0x00);
 const QColor white(0xff, 0xff, 0xff);
-
-// The largest difference of one colour channel.
-int channelDistance(QRgb pixel, const QColor &colour)
-{
-    return std::max({std::abs(qRed(pixel) - colour.red()), std::abs(qGreen(pixel) - colour.green()),
-                     std::abs(qBlue(pixel) - colour.blue())});
-}
-
-// The window as drawn, one pixel per point.
-QImage drawn(QQuickWindow *window)
-{
-    return window->grabWindow().convertToFormat(QImage::Format_RGB32);
-}
-
-// The box of the pixels that differ by more than `threshold` between two grabs.
-QRect differingBox(const QImage &a, const QImage &b, int threshold = 40)
-{
-    QRect box;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if (channelDistance(a.pixel(x, y), QColor(b.pixel(x, y))) > threshold)
-                box |= QRect(x, y, 1, 1);
-    return box;
-}
 
 // The box of a picture's ink when it is drawn on white at `size`.
 QRect inkOnWhite(const QString &svg, QSize size, int threshold = 40)
@@ -282,18 +259,6 @@ void TestHome::chapterScreenBackButtonNamesHome()
     QCOMPARE(findItem(root, QStringLiteral("backButtonTitle"))->property("text").toString(),
              QStringLiteral("الرئيسية"));
 }
-
-// Checks that each edge of a drawn rectangle is where it is expected, within `tolerance`.
-#define COMPARE_RECT(actual, expected, tolerance)                                                  \
-    do {                                                                                           \
-        const QRectF a_ = (actual), e_ = (expected);                                               \
-        QVERIFY2(std::abs(a_.left() - e_.left()) <= (tolerance) && std::abs(a_.top() - e_.top()) <= (tolerance) \
-                     && std::abs(a_.right() - e_.right()) <= (tolerance)                           \
-                     && std::abs(a_.bottom() - e_.bottom()) <= (tolerance),                        \
-                 qPrintable(QStringLiteral("drawn (%1, %2, %3 x %4), expected (%5, %6, %7 x %8)")  \
-                                .arg(a_.x()).arg(a_.y()).arg(a_.width()).arg(a_.height())          \
-                                .arg(e_.x()).arg(e_.y()).arg(e_.width()).arg(e_.height())));        \
-    } while (false)
 
 void TestHome::homeItemsDrawnInPlace_data()
 {
