@@ -326,6 +326,7 @@ void TestHome::homeItemsDrawnInPlace()
                                   .intersected(page.toRect());
     QVERIFY(!ink.isEmpty());
     COMPARE_RECT(QRectF(ink), QRectF(expectedInk), 2.0);
+    saveScreenshot(window, QStringLiteral("home-%1x%2").arg(windowSize.width()).arg(windowSize.height()));
 }
 
 void TestHome::menuButtonLook()
