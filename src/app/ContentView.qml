@@ -144,8 +144,9 @@ Item {
                     }
                 }
 
-                // 3. The title picture: a frame 100 high, offset by (10, 20), drawn at a
-                // quarter of its size, top padding -350.
+                // 3. The title picture: a frame 100 high, offset by (10, 20), then drawn at a
+                // quarter of its size about the frame's centre, so the offset is scaled with
+                // it; top padding -350.
                 Item {
                     objectName: "titleFrame"
                     x: (homeStack.width - width) / 2
@@ -157,8 +158,16 @@ Item {
                         objectName: "titlePicture"
                         anchors.centerIn: parent
                         source: Toolkit.namedImage("title")
-                        transform: Translate { x: 10; y: 20 }
-                        scale: 0.25
+                        // Applied in list order: the offset first, then the scale effect.
+                        transform: [
+                            Translate { x: 10; y: 20 },
+                            Scale {
+                                origin.x: titlePicture.width / 2
+                                origin.y: titlePicture.height / 2
+                                xScale: 0.25
+                                yScale: 0.25
+                            }
+                        ]
                         readonly property size naturalSize: Toolkit.namedImageSize("title")
                         width: naturalSize.width
                         height: naturalSize.height

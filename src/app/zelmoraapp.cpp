@@ -45,6 +45,8 @@ QQuickView *ZelmoraApp::openWindow(QSize size)
         view->setIcon(QIcon(platform::Bundle::main().imageURL(QStringLiteral("app_icon")).toLocalFile()));
     }, Qt::SingleShotConnection);
     view->setColor(Qt::white);
+    // The smallest phone screen that the layout is made for.
+    view->setMinimumSize(QSize(320, 568));
     view->resize(size);
     view->contentItem()->setSize(view->size());
     // The window's root item (its "root view controller") is its content item, which

@@ -13,6 +13,8 @@ Text {
     x: parent.width - width
     y: parent.height - height
     transform: Translate { x: -5; y: caption.offsetY }
+    // The caption as typed: markup and entities are shown, never interpreted.
+    textFormat: Text.PlainText
     font: Theme.largeTitle
     color: Theme.white
     maximumLineCount: 4
@@ -33,6 +35,7 @@ Text {
             width: caption.width
             height: caption.height
             text: caption.text
+            textFormat: Text.PlainText
             font: caption.font
             color: Theme.black
             opacity: index === 0 ? 0.6 : 0.2

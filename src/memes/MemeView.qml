@@ -55,8 +55,8 @@ ScreenPage {
             onEdited: text => root.bottomText = text
         }
 
-        // The canvas: takes the height left below the rows. Its layers fill it and the
-        // captions start from its bottom-trailing corner.
+        // The canvas: takes the height left below the rows. Its layered stack is aligned
+        // bottom-trailing: the fitted picture and both captions start from that corner.
         Item {
             id: canvas
             objectName: "canvas"
@@ -66,6 +66,7 @@ ScreenPage {
             ImageView {
                 objectName: "picture"
                 anchors.fill: parent
+                alignment: Qt.AlignBottom | Qt.AlignRight
                 visible: root.image !== undefined && root.image !== null
                 image: root.image
             }
@@ -197,7 +198,8 @@ ScreenPage {
         }
     }
 
-    // A caption row: the field and its title, outlined, padded by 3 outside the outline.
+    // A caption row: the field and its title, with the rounded outline drawn over them,
+    // padded by 3 outside the outline. The title keeps clear of the outline's corners.
     component CaptionRow: Item {
         id: row
 
@@ -206,22 +208,15 @@ ScreenPage {
         signal edited(string text)
 
         Layout.fillWidth: true
-        implicitHeight: rowContent.implicitHeight + 6
-
-        Rectangle {
-            id: outline
-            anchors.fill: parent
-            anchors.margins: 3
-            radius: 10
-            color: "transparent"
-            border.color: Theme.gray
-            border.width: 1
-            antialiasing: true
-        }
+        implicitHeight: rowContent.implicitHeight + rowContent.anchors.topMargin + rowContent.anchors.bottomMargin + 6
 
         RowLayout {
             id: rowContent
             anchors.fill: outline
+            anchors.topMargin: 4
+            anchors.bottomMargin: 4
+            anchors.leftMargin: 4
+            anchors.rightMargin: 10
             spacing: 8
 
             TextField {
@@ -235,6 +230,17 @@ ScreenPage {
                 font: Theme.body
                 horizontalAlignment: TextInput.AlignRight
                 inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
+                // The rounded-border field style.
+                background: Rectangle {
+                    objectName: "captionFieldBackground"
+                    implicitWidth: 120
+                    implicitHeight: 36
+                    radius: 6
+                    color: Theme.white
+                    border.color: Theme.separator
+                    border.width: 1
+                    antialiasing: true
+                }
             }
 
             Text {
@@ -242,6 +248,19 @@ ScreenPage {
                 text: row.title
                 font: Theme.body
             }
+        }
+
+        // The overlay: the outline, over the row.
+        Rectangle {
+            id: outline
+            objectName: "captionRowOutline"
+            anchors.fill: parent
+            anchors.margins: 3
+            radius: 10
+            color: "transparent"
+            border.color: Theme.gray
+            border.width: 1
+            antialiasing: true
         }
     }
 

@@ -3,12 +3,64 @@
 #include "app/globalvariables.h"
 #include "app/zelmoraapp.h"
 #include "support/fakes.h"
+#include "support/pixels.h"
 #include "support/screentest.h"
 
+#include <QFontMetricsF>
+#include <QImageReader>
+#include <QPainter>
 #include <QtTest>
+#include <cmath>
 
 using namespace zelmora;
 using namespace zelmora::testing;
+
+namespace {
+
+// The platform's standard orange and white, written out.
+const QColor orange(0xff, 0x95, 0x00);
+const QColor white(0xff, 0xff, 0xff);
+
+// The box of a picture's ink when it is drawn on white at `size`.
+QRect inkOnWhite(const QString &svg, QSize size, int threshold = 40)
+{
+    QImageReader reader(svg);
+    reader.setScaledSize(size);
+    QImage onWhite(size, QImage::Format_RGB32);
+    onWhite.fill(Qt::white);
+    QPainter(&onWhite).drawImage(0, 0, reader.read());
+    QImage blank(size, QImage::Format_RGB32);
+    blank.fill(Qt::white);
+    return differingBox(onWhite, blank, threshold);
+}
+
+// Pixels of a text drawn in the title style at 28 pixels, white, counted on orange.
+int inkOfLabel(const QString &text, bool bold)
+{
+    QFont font(QStringLiteral("Noto Sans Arabic"));
+    font.setPixelSize(28);
+    font.setBold(bold);
+    const QSizeF size = QFontMetricsF(font).size(0, text);
+    QImage image(size.toSize() + QSize(8, 8), QImage::Format_RGB32);
+    image.fill(orange);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(QRectF(QPointF(4, 4), size), Qt::AlignCenter, text);
+    painter.end();
+    int ink = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ink += channelDistance(image.pixel(x, y), white) < channelDistance(image.pixel(x, y), orange);
+    return ink;
+}
+
+QRectF sceneRect(QQuickItem *item, const QRectF &local)
+{
+    return item->mapRectToScene(local);
+}
+
+} // namespace
 
 class TestHome : public QObject
 {
@@ -21,6 +73,11 @@ private slots:
     void menuButtonWidths_data();
     void menuButtonWidths();
     void chapterScreenBackButtonNamesHome();
+    void homeItemsDrawnInPlace_data();
+    void homeItemsDrawnInPlace();
+    void menuButtonLook();
+    void logoLook();
+    void chapterScreenBanner();
     void screenshots_data();
     void screenshots();
 
@@ -201,6 +258,180 @@ void TestHome::chapterScreenBackButtonNamesHome()
     QTRY_VERIFY(bar->isVisible());
     QCOMPARE(findItem(root, QStringLiteral("backButtonTitle"))->property("text").toString(),
              QStringLiteral("الرئيسية"));
+}
+
+void TestHome::homeItemsDrawnInPlace_data()
+{
+    QTest::addColumn<QSize>("windowSize");
+    QTest::newRow("390 by 844") << QSize(390, 844);
+    QTest::newRow("320 by 568") << QSize(320, 568);
+}
+
+void TestHome::homeItemsDrawnInPlace()
+{
+    QFETCH(QSize, windowSize);
+    FakeTracking tracking;
+    FakeAdClient ads;
+    ZelmoraApp app;
+    QQuickView *window = app.openWindow(windowSize);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QCOMPARE(window->minimumSize(), QSize(320, 568));
+    QQuickItem *root = window->rootObject();
+    QQuickItem *home = findItem(root, QStringLiteral("homeScreen"));
+    QQuickItem *topicList = findItem(root, QStringLiteral("topicListButton"));
+    QQuickItem *memeMaker = findItem(root, QStringLiteral("memeMakerButton"));
+    QQuickItem *banner = findItem(root, QStringLiteral("homeBannerPicture"));
+    QQuickItem *logo = findItem(root, QStringLiteral("circleLogoPainter"));
+    QQuickItem *title = findItem(root, QStringLiteral("titlePicture"));
+    QVERIFY(home && topicList && memeMaker && banner && logo && title);
+
+    // The home stack's five items, 8 apart, centred on the page. Their layout heights:
+    // the banner's frame 50, the logo's frame 260 less its top padding of 10, the title's
+    // frame 100 less its top padding of 350 (no height left), and the two buttons.
+    const QRectF page = sceneRect(home, QRectF(0, 0, home->width(), home->height()));
+    const qreal buttonHeight = topicList->height();
+    QVERIFY(buttonHeight > 30);
+    const qreal top = page.center().y() - (4 * 8 + 50 + 250 + 0 + 2 * buttonHeight) / 2;
+    const qreal centreX = page.center().x();
+    const qreal memeWidth = std::min<qreal>(page.width(), 300);
+    // Centring puts the stack on whole points: allow half a point.
+
+    COMPARE_RECT(sceneRect(topicList, QRectF(0, 0, topicList->width(), buttonHeight)),
+                 QRectF(centreX - 150, top + 324, 300, buttonHeight), 0.5);
+    COMPARE_RECT(sceneRect(memeMaker, QRectF(0, 0, memeMaker->width(), memeMaker->height())),
+                 QRectF(centreX - memeWidth / 2, top + 324 + buttonHeight + 8, memeWidth, buttonHeight), 0.5);
+    // The banner (1200 by 200) at half its size about the centre of its 50-high frame.
+    COMPARE_RECT(sceneRect(banner, QRectF(0, 0, 1200, 200)), QRectF(centreX - 300, top + 25 - 50, 600, 100), 0.5);
+    // The logo (800 by 800) at a quarter of its size, its centre moved by (10, 10) from
+    // the centre of its 200 by 260 frame, whose top is 10 above its place.
+    const qreal margin = logo->property("margin").toReal();
+    COMPARE_RECT(sceneRect(logo, QRectF(margin, margin, 800, 800)),
+                 QRectF(centreX + 10 - 100, top + 58 - 10 + 130 + 10 - 100, 200, 200), 0.5);
+    // The title (1600 by 400): its frame's top 350 above its place, the offset (10, 20)
+    // scaled with it to (2.5, 5), drawn at 400 by 100 about the frame's centre.
+    const QRectF titleRect(centreX + 2.5 - 200, top + 316 - 350 + 50 + 5 - 50, 400, 100);
+    COMPARE_RECT(sceneRect(title, QRectF(0, 0, 1600, 400)), titleRect, 0.5);
+
+    // The title's ink on the screen, seen on white: with and without the title.
+    banner->setVisible(false);
+    const QImage withTitle = drawn(window);
+    title->setVisible(false);
+    const QImage withoutTitle = drawn(window);
+    banner->setVisible(true);
+    title->setVisible(true);
+    const QRect ink = differingBox(withTitle, withoutTitle);
+    const QRect expectedInk = inkOnWhite(QStringLiteral(ZELMORA_TEST_SOURCE_DIR "/../resources/images/title.svg"), QSize(400, 100))
+                                  .translated(titleRect.topLeft().toPoint())
+                                  .intersected(page.toRect());
+    QVERIFY(!ink.isEmpty());
+    COMPARE_RECT(QRectF(ink), QRectF(expectedInk), 2.0);
+    saveScreenshot(window, QStringLiteral("home-%1x%2").arg(windowSize.width()).arg(windowSize.height()));
+}
+
+void TestHome::menuButtonLook()
+{
+    FakeTracking tracking;
+    FakeAdClient ads;
+    ZelmoraApp app;
+    QQuickView *window = showWindow(app);
+    QVERIFY(window);
+    const QImage screen = drawn(window);
+    for (const char *name : {"topicListButton", "memeMakerButton"}) {
+        QQuickItem *button = findItem(window->rootObject(), QString::fromLatin1(name));
+        QVERIFY(button);
+        const QString text = button->childItems().first()->property("text").toString();
+        const QRectF r = sceneRect(button, QRectF(0, 0, button->width(), button->height()));
+        const int left = int(std::ceil(r.left())), top = int(std::ceil(r.top()));
+        const int right = int(std::floor(r.right())) - 1, bottom = int(std::floor(r.bottom())) - 1;
+        // Orange inside the padding, along the straight edges ...
+        for (const QPoint p : {QPoint(left + 8, top + 8), QPoint(left + 5, top), QPoint(right - 5, bottom),
+                               QPoint(left, top + 5), QPoint(right, bottom - 5)})
+            QVERIFY2(channelDistance(screen.pixel(p), orange) <= 8, qPrintable(QStringLiteral("%1 at %2,%3: %4")
+                                                                                    .arg(name).arg(p.x()).arg(p.y())
+                                                                                    .arg(QColor(screen.pixel(p)).name())));
+        // ... and rounded corners of radius 4: each corner pixel lies outside the arc.
+        for (const QPoint p : {QPoint(left, top), QPoint(right, top), QPoint(left, bottom), QPoint(right, bottom)})
+            QVERIFY2(channelDistance(screen.pixel(p), orange) > 60, qPrintable(QStringLiteral("%1 corner %2,%3: %4")
+                                                                                   .arg(name).arg(p.x()).arg(p.y())
+                                                                                   .arg(QColor(screen.pixel(p)).name())));
+        // The label: white ink as much as the text takes in bold, not in the regular weight.
+        int ink = 0;
+        for (int y = top; y <= bottom; ++y)
+            for (int x = left; x <= right; ++x)
+                ink += channelDistance(screen.pixel(x, y), white) < channelDistance(screen.pixel(x, y), orange);
+        const int boldInk = inkOfLabel(text, true);
+        const int regularInk = inkOfLabel(text, false);
+        QVERIFY2(boldInk > regularInk * 1.15, qPrintable(QStringLiteral("%1 vs %2").arg(boldInk).arg(regularInk)));
+        QVERIFY2(std::abs(ink - boldInk) < std::abs(ink - regularInk),
+                 qPrintable(QStringLiteral("%1: ink %2, bold %3, regular %4").arg(name).arg(ink).arg(boldInk).arg(regularInk)));
+    }
+}
+
+void TestHome::logoLook()
+{
+    FakeTracking tracking;
+    FakeAdClient ads;
+    ZelmoraApp app;
+    QQuickView *window = showWindow(app);
+    QVERIFY(window);
+    QQuickItem *logo = findItem(window->rootObject(), QStringLiteral("circleLogoPainter"));
+    const qreal margin = logo->property("margin").toReal();
+    const QPointF centre = sceneRect(logo, QRectF(margin, margin, 800, 800)).center();
+    const QImage screen = drawn(window);
+    for (int degrees = 0; degrees < 360; degrees += 45) {
+        const qreal a = qDegreesToRadians(qreal(degrees));
+        const auto at = [&](qreal radius) {
+            return screen.pixel(QPointF(centre.x() + radius * std::cos(a), centre.y() + radius * std::sin(a)).toPoint());
+        };
+        // The ring, 25 wide along the picture's outline, at a quarter: 6.25 wide at radius 100.
+        QVERIFY2(channelDistance(at(100), orange) <= 20, qPrintable(QStringLiteral("ring at %1 degrees: %2")
+                                                                         .arg(degrees).arg(QColor(at(100)).name())));
+        // Outside it only the soft shadow on white: a light neutral grey.
+        const QColor outside(at(107));
+        QVERIFY2(outside.lightness() > 180 && std::abs(outside.red() - outside.blue()) <= 6,
+                 qPrintable(QStringLiteral("outside the ring at %1 degrees: %2").arg(degrees).arg(outside.name())));
+    }
+}
+
+void TestHome::chapterScreenBanner()
+{
+    FakeTracking tracking;
+    FakeAdClient ads;
+    ZelmoraApp app;
+    // Tall enough for the banner, 600 above its place, to be on screen below the bar.
+    QQuickView *window = app.openWindow(QSize(390, 2200));
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    click(findItem(window->rootObject(), QStringLiteral("topicListButton")));
+    QQuickItem *chapters = nullptr;
+    QTRY_VERIFY((chapters = findItem(window->rootObject(), QStringLiteral("mainRecordList"))));
+    QQuickItem *frame = findItem(chapters, QStringLiteral("chapterBannerFrame"));
+    QQuickItem *picture = findItem(chapters, QStringLiteral("chapterBanner"));
+    QQuickItem *firstButton = findItem(chapters, QStringLiteral("chapterButton1"));
+    QVERIFY(frame && picture && firstButton);
+    // The frame is 50 high; its top padding of -600 leaves it no layout height, so the
+    // first button follows the stack's spacing of 8 and the frame stands 600 above that.
+    const qreal buttonTop = firstButton->mapToScene(QPointF(0, 0)).y();
+    const qreal centreX = window->width() / 2.0;
+    const QRectF expectedFrame(centreX - 600, buttonTop - 8 - 600, 1200, 50);
+    COMPARE_RECT(sceneRect(frame, QRectF(0, 0, frame->width(), frame->height())), expectedFrame, 0.01);
+    // The picture (1200 by 200) at its own size, centred on the frame.
+    const QRectF expectedPicture(centreX - 600, expectedFrame.center().y() - 100, 1200, 200);
+    COMPARE_RECT(sceneRect(picture, QRectF(0, 0, 1200, 200)), expectedPicture, 0.01);
+
+    // On the screen: its ink, seen with and without it, fills that place across the window.
+    const QImage with = drawn(window);
+    picture->setVisible(false);
+    const QImage without = drawn(window);
+    picture->setVisible(true);
+    const QRect ink = differingBox(with, without);
+    const QRect expectedInk = inkOnWhite(QStringLiteral(ZELMORA_TEST_SOURCE_DIR "/../resources/images/banner.svg"), QSize(1200, 200))
+                                  .translated(expectedPicture.topLeft().toPoint())
+                                  .intersected(QRect(0, 0, window->width(), window->height()));
+    QVERIFY(!ink.isEmpty());
+    COMPARE_RECT(QRectF(ink), QRectF(expectedInk), 1.0);
+    saveScreenshot(window, QStringLiteral("catalogue-chapter-screen-tall"));
 }
 
 void TestHome::screenshots_data()

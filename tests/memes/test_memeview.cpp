@@ -1,8 +1,10 @@
 #include "memes/imagepicker.h"
 #include "memes/memetest.h"
 #include "platform/picker/picker.h"
+#include "support/pixels.h"
 #include "support/screentest.h"
 
+#include <QFontMetricsF>
 #include <QQuickTextDocument>
 #include <QtTest>
 
@@ -76,9 +78,19 @@ private slots:
     void captionLineLimit_data();
     void captionLineLimit();
     void eachPushStartsFresh();
+    void pictureAtBottomTrailingCorner_data();
+    void pictureAtBottomTrailingCorner();
+    void templateCarriesBothCaptions_data();
+    void templateCarriesBothCaptions();
+    void captionsShowTextAsTyped();
+    void captionRowLook_data();
+    void captionRowLook();
+    void toolbarItemsApart_data();
+    void toolbarItemsApart();
 
 private:
     ImagePickerController *openPicker(MemeScreen &screen, const QString &menuItem);
+    static QRectF drawnRect(QQuickItem *item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); }
 };
 
 void TestMemeView::initTestCase()
@@ -386,6 +398,219 @@ void TestMemeView::eachPushStartsFresh()
     QCOMPARE(view->property("showImagePicker").toBool(), false);
     for (QQuickItem *field : findItems(view, QStringLiteral("captionField")))
         QCOMPARE(field->property("text").toString(), QString());
+}
+
+void TestMemeView::pictureAtBottomTrailingCorner_data()
+{
+    QTest::addColumn<QSize>("pictureSize");
+    QTest::newRow("wider than the canvas") << QSize(60, 40);
+    QTest::newRow("taller than the canvas") << QSize(40, 100);
+}
+
+void TestMemeView::pictureAtBottomTrailingCorner()
+{
+    QFETCH(QSize, pictureSize);
+    MemeScreen screen;
+    QVERIFY(screen.open());
+    const QColor colour(200, 30, 90);
+    QImage picture(pictureSize, QImage::Format_RGB32);
+    picture.fill(colour);
+    screen.memeView->setProperty("image", picture);
+    QQuickItem *canvas = screen.item(QStringLiteral("canvas"));
+    QQuickItem *pictureItem = screen.item(QStringLiteral("picture"));
+    const QRectF c = drawnRect(canvas);
+
+    // Fitted in the canvas, keeping its proportions, in the bottom-trailing corner.
+    const qreal k = std::min(c.width() / pictureSize.width(), c.height() / pictureSize.height());
+    const QSizeF fitted(pictureSize.width() * k, pictureSize.height() * k);
+    const QRectF expected(c.right() - fitted.width(), c.bottom() - fitted.height(), fitted.width(), fitted.height());
+    COMPARE_RECT(pictureItem->mapRectToScene(pictureItem->property("paintedRect").toRectF()), expected, 0.01);
+
+    const QImage shown = drawn(screen.window);
+    const QRect inner = expected.toAlignedRect().adjusted(2, 2, -3, -3);
+    for (const QPoint p : {inner.topLeft(), inner.topRight(), inner.bottomLeft(), inner.bottomRight()})
+        QVERIFY2(channelDistance(shown.pixel(p), colour) <= 8, qPrintable(QColor(shown.pixel(p)).name()));
+    // The canvas's top-leading corner is left empty.
+    const QPoint empty = c.toAlignedRect().topLeft() + QPoint(2, 2);
+    QVERIFY2(channelDistance(shown.pixel(empty), Qt::white) <= 8, qPrintable(QColor(shown.pixel(empty)).name()));
+}
+
+void TestMemeView::templateCarriesBothCaptions_data()
+{
+    QTest::addColumn<QSize>("windowSize");
+    QTest::addColumn<bool>("fillsCanvas");
+    QTest::newRow("smallest, 320 by 568") << QSize(320, 568) << false;
+    QTest::newRow("default, 390 by 844") << QSize(390, 844) << true;
+    QTest::newRow("largest, 430 by 932") << QSize(430, 932) << false;
+}
+
+void TestMemeView::templateCarriesBothCaptions()
+{
+    QFETCH(QSize, windowSize);
+    QFETCH(bool, fillsCanvas);
+    MemeScreen screen;
+    QVERIFY(screen.open());
+    screen.window->resize(windowSize);
+    QQuickItem *canvas = screen.item(QStringLiteral("canvas"));
+    QTRY_COMPARE(canvas->width(), qreal(windowSize.width()));
+    screen.memeView->setProperty("topText", QStringLiteral("فوق"));
+    screen.memeView->setProperty("bottomText", QStringLiteral("تحت"));
+    QQuickItem *pictureItem = screen.item(QStringLiteral("picture"));
+    const QRectF picture = pictureItem->mapRectToScene(pictureItem->property("paintedRect").toRectF());
+    const QRectF c = drawnRect(canvas);
+    if (fillsCanvas) // the template has the default canvas's proportions
+        COMPARE_RECT(picture, c, 1.0);
+
+    const QImage shown = drawn(screen.window);
+    for (const char *name : {"topCaption", "bottomCaption"}) {
+        QQuickItem *caption = screen.item(QString::fromLatin1(name));
+        const QRectF text = drawnRect(caption);
+        QVERIFY2(picture.contains(text), qPrintable(QStringLiteral("%1: caption %2, picture %3, canvas %4")
+                                                        .arg(QLatin1String(name), describe(text), describe(picture), describe(c))));
+        // Around the letters the picture shows, not the empty canvas.
+        for (const QPointF p : {QPointF(text.left() - 3, text.center().y()), QPointF(text.center().x(), text.top() - 3),
+                                QPointF(text.right() + 2, text.center().y())}) {
+            const QRgb pixel = shown.pixel(p.toPoint());
+            QVERIFY2(channelDistance(pixel, Qt::white) > 24,
+                     qPrintable(QStringLiteral("%1 at %2,%3: %4").arg(QLatin1String(name)).arg(p.x()).arg(p.y()).arg(QColor(pixel).name())));
+        }
+    }
+    saveScreenshot(screen.window, QStringLiteral("memes-template-%1x%2").arg(windowSize.width()).arg(windowSize.height()));
+}
+
+void TestMemeView::captionsShowTextAsTyped()
+{
+    MemeScreen screen;
+    QVERIFY(screen.open());
+    // An even grey picture, on which the white letters and their black shadow both show.
+    QImage grey(390, 555, QImage::Format_RGB32);
+    grey.fill(QColor(128, 128, 128));
+    screen.memeView->setProperty("image", grey);
+    const QString typed = QStringLiteral("<b>A</b> &amp;");
+    screen.memeView->setProperty("topText", typed);
+    screen.memeView->setProperty("bottomText", typed);
+
+    QFont largeTitle(QStringLiteral("Noto Sans Arabic"));
+    largeTitle.setPixelSize(34);
+    largeTitle.setBold(true);
+    const qreal advance = QFontMetricsF(largeTitle).horizontalAdvance(typed);
+    const QImage shown = saveScreenshot(screen.window, QStringLiteral("memes-captions-as-typed")).convertToFormat(QImage::Format_RGB32);
+    for (const char *name : {"topCaption", "bottomCaption"}) {
+        QQuickItem *caption = screen.item(QString::fromLatin1(name));
+        QCOMPARE(caption->property("text").toString(), typed);
+        const QRect area = drawnRect(caption).toAlignedRect().adjusted(-2, -2, 6, 6).intersected(shown.rect());
+        QRect light, dark;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const int level = QColor(shown.pixel(x, y)).lightness();
+                if (level > 220)
+                    light |= QRect(x, y, 1, 1);
+                else if (level < 80)
+                    dark |= QRect(x, y, 1, 1);
+            }
+        }
+        // The letters span the whole typed text, tags and entity included, and so does
+        // their shadow, drawn from the same text 2 points further down and right.
+        const QString where = QStringLiteral("%1: letters %2, shadow %3, text advance %4")
+                                  .arg(QLatin1String(name), describe(light), describe(dark)).arg(advance);
+        QVERIFY2(std::abs(light.width() - advance) <= 6, qPrintable(where));
+        QVERIFY2(std::abs(dark.width() - light.width()) <= 4, qPrintable(where));
+        QVERIFY2(dark.right() > light.right() && dark.bottom() > light.bottom(), qPrintable(where));
+    }
+}
+
+void TestMemeView::captionRowLook_data()
+{
+    QTest::addColumn<QSize>("windowSize");
+    QTest::newRow("390 by 844") << QSize(390, 844);
+    QTest::newRow("320 by 568") << QSize(320, 568);
+}
+
+void TestMemeView::captionRowLook()
+{
+    QFETCH(QSize, windowSize);
+    MemeScreen screen;
+    QVERIFY(screen.open());
+    screen.window->resize(windowSize);
+    QTRY_COMPARE(screen.item(QStringLiteral("canvas"))->width(), qreal(windowSize.width()));
+    const QColor gray(0x8e, 0x8e, 0x93);
+    const QImage shown = drawn(screen.window);
+    for (const char *name : {"topTextRow", "bottomTextRow"}) {
+        QQuickItem *row = screen.item(QString::fromLatin1(name));
+        const QRectF outline = drawnRect(findItem(row, QStringLiteral("captionRowOutline")));
+        const QRectF field = drawnRect(findItem(row, QStringLiteral("captionField")));
+        QQuickItem *titleItem = findItem(row, QStringLiteral("captionRowTitle"));
+        const QRectF title = drawnRect(titleItem);
+        const QString where = QStringLiteral("%1: outline %2, field %3, title %4")
+                                  .arg(QLatin1String(name), describe(outline), describe(field), describe(title));
+        // The outline surrounds the row 3 points inside its padding; the title keeps
+        // clear of it (the corners are round, 10 points) and does not meet the field.
+        COMPARE_RECT(outline, drawnRect(row).adjusted(3, 3, -3, -3), 0.01);
+        QVERIFY2(outline.adjusted(2, 2, -2, -2).contains(field), qPrintable(where));
+        QVERIFY2(outline.adjusted(2, 2, -8, -2).contains(title), qPrintable(where));
+        QVERIFY2(title.left() >= field.right(), qPrintable(where));
+        QVERIFY(!titleItem->property("truncated").toBool());
+
+        // Drawn: the grey outline along its straight edges ...
+        const QRect o = outline.toAlignedRect();
+        for (const QPoint p : {QPoint(o.left(), o.center().y()), QPoint(o.center().x(), o.top()),
+                               QPoint(o.right(), o.center().y()), QPoint(o.center().x(), o.bottom())})
+            QVERIFY2(channelDistance(shown.pixel(p), gray) <= 40, qPrintable(where + QColor(shown.pixel(p)).name()));
+        // ... and a rounded field: its border shows along its edge, not in its corner.
+        const QRect f = field.toAlignedRect();
+        const QColor edge(shown.pixel(f.left(), f.center().y()));
+        const QColor corner(shown.pixel(f.topLeft()));
+        QVERIFY2(corner.lightness() > edge.lightness() + 20, qPrintable(where + edge.name() + corner.name()));
+    }
+}
+
+void TestMemeView::toolbarItemsApart_data()
+{
+    QTest::addColumn<QSize>("windowSize");
+    QTest::newRow("smallest, 320 by 568") << QSize(320, 568);
+    QTest::newRow("default, 390 by 844") << QSize(390, 844);
+}
+
+void TestMemeView::toolbarItemsApart()
+{
+    QFETCH(QSize, windowSize);
+    MemeScreen screen;
+    QVERIFY(screen.open());
+    screen.window->resize(windowSize);
+    QTRY_COMPARE(screen.item(QStringLiteral("canvas"))->width(), qreal(windowSize.width()));
+    QQuickItem *back = screen.item(QStringLiteral("backButton"));
+    QQuickItem *save = screen.item(QStringLiteral("saveButton"));
+    QQuickItem *menu = screen.item(QStringLiteral("imageSourceMenu"));
+    QVERIFY(back && save && menu);
+    const QRectF b = drawnRect(back), s = drawnRect(save), m = drawnRect(menu);
+    const QString where = QStringLiteral("back %1, save %2, menu %3").arg(describe(b), describe(s), describe(m));
+    // Leading to trailing: back, save, the picture menu; none meets another, all inside
+    // the window, and no text is cut short. With room to spare the save button is centred.
+    QVERIFY2(b.left() >= 0 && b.right() < s.left() && s.right() < m.left() && m.right() <= windowSize.width(), qPrintable(where));
+    if (windowSize.width() >= 390)
+        QVERIFY2(std::abs(s.center().x() - windowSize.width() / 2.0) <= 0.5, qPrintable(where));
+    QVERIFY(!screen.item(QStringLiteral("backButtonTitle"))->property("truncated").toBool());
+
+    // On the screen: between the three there are columns of bare bar.
+    const QImage shown = drawn(screen.window);
+    const QColor bar(0xf7, 0xf7, 0xf8);
+    const int top = std::max(0, int(std::ceil(s.top()))), bottom = int(std::floor(s.bottom())) - 1;
+    const auto bare = [&](int x) {
+        for (int y = top; y <= bottom; ++y)
+            if (channelDistance(shown.pixel(x, y), bar) > 16)
+                return false;
+        return true;
+    };
+    const auto gapBetween = [&](qreal from, qreal to) {
+        for (int x = int(std::floor(from)); x <= int(std::ceil(to)); ++x)
+            if (bare(x))
+                return true;
+        return false;
+    };
+    // The ink of each item ends before the next one's starts.
+    QVERIFY2(gapBetween(b.right() - 4, s.left() + 4), qPrintable(where));
+    QVERIFY2(gapBetween(s.right() - 4, m.left() + 4), qPrintable(where));
+    saveScreenshot(screen.window, QStringLiteral("memes-toolbar-%1").arg(windowSize.width()));
 }
 
 ZELMORA_TEST_MAIN(TestMemeView)

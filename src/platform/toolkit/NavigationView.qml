@@ -127,10 +127,16 @@ Item {
                     elide: Text.ElideRight
                 }
 
+                // Centred in the bar, and moved aside only as far as it must to keep
+                // clear of the back button and the trailing item in a narrow bar.
                 ComponentHost {
                     id: principal
                     objectName: "principalToolbarItem"
-                    anchors.centerIn: parent
+                    readonly property real leadingEdge: backButton.visible ? backButton.x + backButton.width + 8 : 0
+                    readonly property real trailingEdge: trailing.width > 0 ? trailing.x - 8 : parent.width
+                    x: Math.round(Math.max(principal.leadingEdge,
+                                           Math.min((parent.width - principal.width) / 2, principal.trailingEdge - principal.width)))
+                    anchors.verticalCenter: parent.verticalCenter
                     sourceComponent: root.topScreen ? root.topScreen.principalToolbarItem : null
                 }
 

@@ -31,6 +31,16 @@ void ImageView::setImage(const QVariant &image)
     update();
 }
 
+void ImageView::setAlignment(Qt::Alignment alignment)
+{
+    if (alignment == m_alignment)
+        return;
+    m_alignment = alignment;
+    emit alignmentChanged();
+    emit paintedRectChanged();
+    update();
+}
+
 QSize ImageView::naturalSize() const
 {
     return m_bitmap.isNull() ? m_urlNaturalSize : m_bitmap.size();
@@ -42,7 +52,11 @@ QRectF ImageView::paintedRect() const
     if (natural.isEmpty() || width() <= 0 || height() <= 0)
         return {};
     const QSizeF fitted = QSizeF(natural).scaled(size(), Qt::KeepAspectRatio);
-    return QRectF(QPointF((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted);
+    const qreal spareX = width() - fitted.width();
+    const qreal spareY = height() - fitted.height();
+    const qreal x = (m_alignment & Qt::AlignLeft) ? 0 : (m_alignment & Qt::AlignRight) ? spareX : spareX / 2;
+    const qreal y = (m_alignment & Qt::AlignTop) ? 0 : (m_alignment & Qt::AlignBottom) ? spareY : spareY / 2;
+    return QRectF(QPointF(x, y), fitted);
 }
 
 void ImageView::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
