@@ -11,6 +11,7 @@ set_tests_properties(test_jsontestsuite PROPERTIES LABELS unit
 
 zelmora_add_test(test_catalogue_screens catalogue/test_catalogue_screens.cpp
     catalogue/fixturebundle.h catalogue/fixturebundle.cpp)
+zelmora_web_view_teardown(test_catalogue_screens)
 
 # The app, driven to its chapter screen, as a child process of test_modeldata_fatal.
 qt_add_executable(chapterscreen_driver catalogue/chapterscreen_driver.cpp)

@@ -4,25 +4,23 @@
 #include <QDateTime>
 #include <QDir>
 #include <QImageWriter>
-#include <QStandardPaths>
 #include <QFile>
 #include <QRandomGenerator>
-#include <QThreadPool>
+#include <QStandardPaths>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <thread>
 #include <unistd.h>
 
 namespace zelmora::platform {
 
-PhotoAlbum::PhotoAlbum() : m_pool(new QThreadPool)
-{
-    m_pool->setObjectName(QStringLiteral("PhotoAlbum"));
-}
+PhotoAlbum::PhotoAlbum() = default;
 
 PhotoAlbum &PhotoAlbum::shared()
 {
-    static PhotoAlbum album;
+    // Never destroyed: its threads may outlive the static objects at the end of the process.
+    static PhotoAlbum &album = *new PhotoAlbum;
     return album;
 }
 
@@ -43,16 +41,61 @@ void PhotoAlbum::writeImage(const QImage &image)
         QObject::connect(application, &QCoreApplication::aboutToQuit, application,
                          [this] { waitForWrites(finishAtQuitMs); });
     }
-    const QString target = folder();
     // QImage is implicitly shared: the copy handed to the thread costs nothing, and the
-    // caller may change its own image meanwhile without touching this one.
-    const QDateTime when = QDateTime::currentDateTime();
-    m_pool->start([image, target, when] { writeNow(image, target, when); });
+    // caller may change its own image meanwhile without touching this one. The picture
+    // is named after the moment it was asked for; the local time of that moment and the
+    // folder are worked out on the thread.
+    const qint64 when = QDateTime::currentMSecsSinceEpoch();
+    post([image, when] { writeNow(image, folder(), QDateTime::fromMSecsSinceEpoch(when)); });
+}
+
+// The writer threads: as many as there are writes waiting, up to maxWriters; an idle one
+// waits for the next write. Handing a write over costs the main thread one wake-up.
+void PhotoAlbum::post(std::function<void()> write)
+{
+    bool spawn = false;
+    {
+        std::lock_guard lock(m_mutex);
+        m_queue.push_back(std::move(write));
+        ++m_pending;
+        if (m_idle == 0 && m_threads < maxWriters) {
+            ++m_threads;
+            spawn = true;
+        }
+    }
+    if (spawn)
+        std::thread([this] { serve(); }).detach();
+    else
+        m_work.notify_one();
+}
+
+void PhotoAlbum::serve()
+{
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        ++m_idle;
+        m_work.wait(lock, [this] { return !m_queue.empty(); });
+        --m_idle;
+        std::function<void()> write = std::move(m_queue.front());
+        m_queue.pop_front();
+        lock.unlock();
+        write();
+        write = nullptr;
+        lock.lock();
+        if (--m_pending == 0)
+            m_done.notify_all();
+    }
 }
 
 bool PhotoAlbum::waitForWrites(int msecs)
 {
-    return m_pool->waitForDone(msecs);
+    std::unique_lock lock(m_mutex);
+    const auto finished = [this] { return m_pending == 0; };
+    if (msecs < 0) {
+        m_done.wait(lock, finished);
+        return true;
+    }
+    return m_done.wait_for(lock, std::chrono::milliseconds(msecs), finished);
 }
 
 namespace {

@@ -5,13 +5,15 @@
 #include <QImage>
 #include <QPointer>
 #include <QString>
-
-class QThreadPool;
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
 
 namespace zelmora::platform {
 
 // The photo album: the user's pictures folder, in a "Zelmora" subfolder of it. Writes
-// run on a thread of the album's own; nothing reports their outcome. When the
+// run on threads of the album's own; nothing reports their outcome. When the
 // application's event loop ends, the writes under way are finished before it returns
 // (for at most finishAtQuitMs).
 class PhotoAlbum
@@ -40,7 +42,17 @@ public:
 
 private:
     PhotoAlbum();
-    QThreadPool *m_pool;
+    void post(std::function<void()> write);
+    void serve();
+
+    static constexpr int maxWriters = 4;
+    std::mutex m_mutex;
+    std::condition_variable m_work;
+    std::condition_variable m_done;
+    std::deque<std::function<void()>> m_queue;
+    int m_pending = 0; // writes posted and not yet ended
+    int m_threads = 0;
+    int m_idle = 0;
     QPointer<QCoreApplication> m_quitHook;
 };
 
