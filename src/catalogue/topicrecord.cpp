@@ -1,4 +1,5 @@
 #include "catalogue/topicrecord.h"
+#include "catalogue/recordarray.h"
 
 #include <array>
 #include <simdjson.h>
@@ -8,6 +9,8 @@ namespace {
 
 using simdjson::dom::element;
 using simdjson::dom::element_type;
+
+static_assert(saturatedArraySize == simdjson::internal::JSON_COUNT_MASK);
 
 constexpr std::array<std::string_view, 5> keyStrings{"id", "title", "detail", "parentid", "order"};
 
@@ -124,10 +127,27 @@ TopicDecodeResult decodeDocument(simdjson::dom::parser &parser, const char *data
         result.error = "top-level value: expected an array, found " + std::string(typeName(root.type()));
         return result;
     }
-    result.records.resize(array.size());
+    return decodeRecordArray(array, array.size());
+}
+
+} // namespace
+
+TopicDecodeResult decodeRecordArray(simdjson::dom::array array, std::size_t reportedSize)
+{
+    // The parser keeps an array's size in 24 bits: from saturatedArraySize on, the size
+    // it reports is only a lower bound, and the elements are counted instead.
+    std::size_t count = reportedSize;
+    if (count >= saturatedArraySize) {
+        count = 0;
+        for (auto it = array.begin(); it != array.end(); ++it)
+            ++count;
+    }
+    TopicDecodeResult result;
+    // Records are appended one by one, so a count that is wrong costs memory at worst.
+    result.records.reserve(count);
     std::size_t index = 0;
     for (element value : array) {
-        if (auto error = RecordDecoder(index).decode(value, result.records[index])) {
+        if (auto error = RecordDecoder(index).decode(value, result.records.emplace_back())) {
             result.records.clear();
             result.error = std::move(error);
             return result;
@@ -136,8 +156,6 @@ TopicDecodeResult decodeDocument(simdjson::dom::parser &parser, const char *data
     }
     return result;
 }
-
-} // namespace
 
 std::optional<TopicRecord::CodingKeys> TopicRecord::codingKey(std::string_view stringValue)
 {

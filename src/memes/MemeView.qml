@@ -22,10 +22,6 @@ ScreenPage {
         root.sourceType = source;
     }
 
-    function saveMeme(geometry: Item): void {
-        MemeMaker.saveMeme(geometry);
-    }
-
     objectName: "memeView"
     navigationTitle: qsTr("صانع الميمز")
     navigationBarHidden: false
@@ -128,7 +124,9 @@ ScreenPage {
             Accessible.name: qsTr("حفظ")
             font: Theme.body
             background: null
-            onClicked: root.saveMeme(canvas)
+            // The action, MemeMaker.saveMeme(canvas), is connected in C++, so that a tap
+            // reaches the save without a trip through the script engine.
+            Component.onCompleted: MemeMaker.connectSaveButton(this, canvas)
             contentItem: Text {
                 objectName: "saveButtonLabel"
                 text: qsTr("حفظ")

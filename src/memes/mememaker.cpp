@@ -3,6 +3,7 @@
 #include "memes/snapshot.h"
 #include "platform/album/album.h"
 
+#include <QPointer>
 #include <QQuickItem>
 
 namespace zelmora {
@@ -22,4 +23,33 @@ void MemeMaker::saveMeme(QQuickItem *canvas) const
         platform::imageWriteToSavedPhotosAlbum(*image);
 }
 
+namespace {
+
+// The save button's action, owned by the button.
+class SaveAction : public QObject
+{
+    Q_OBJECT
+public:
+    SaveAction(QObject *button, QQuickItem *canvas) : QObject(button), m_canvas(canvas) {}
+
+public slots:
+    void run() const { MemeMaker().saveMeme(m_canvas.data()); }
+
+private:
+    QPointer<QQuickItem> m_canvas;
+};
+
+} // namespace
+
+void MemeMaker::connectSaveButton(QObject *button, QQuickItem *canvas) const
+{
+    if (!button || !canvas)
+        return;
+    auto *action = new SaveAction(button, canvas);
+    if (!connect(button, SIGNAL(clicked()), action, SLOT(run())))
+        delete action;
+}
+
 } // namespace zelmora
+
+#include "mememaker.moc"

@@ -26,6 +26,10 @@ public:
     // The save button's action: the snapshot, handed to the photo album, whose encoding
     // and write run off the main thread.
     Q_INVOKABLE void saveMeme(QQuickItem *canvas) const;
+
+    // Makes each `clicked` of the button run saveMeme(canvas), through a connection
+    // that calls it directly, for as long as both exist.
+    Q_INVOKABLE void connectSaveButton(QObject *button, QQuickItem *canvas) const;
 };
 
 } // namespace zelmora

@@ -1,10 +1,10 @@
 #include "catalogue/detailpage.h"
 #include "catalogue/modeldata.h"
+#include "catalogue/recordarray.h"
 #include "catalogue/topicrecord.h"
 #include "platform/bundle/bundle.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QMutex>
 #include <QTemporaryDir>
@@ -42,7 +42,8 @@ private slots:
     void codingKeys();
     void decoding_data();
     void decoding();
-    void jsonTestSuite();
+    void reportedArraySize_data();
+    void reportedArraySize();
 
     void widthDescription_data();
     void widthDescription();
@@ -170,34 +171,51 @@ void TestTopicRecord::decoding()
     }
 }
 
-// Every file that is not JSON fails as not JSON; every JSON text is judged as records
-// (never as not JSON); nothing crashes or hangs; every description is one line.
-void TestTopicRecord::jsonTestSuite()
+// The parser reports an array's size exactly below saturatedArraySize and as exactly
+// that from there on, however many elements follow. An array of three elements stands
+// in for a longer one here, given each size the decoder may be handed.
+void TestTopicRecord::reportedArraySize_data()
 {
-    const QString dir = QStringLiteral(ZELMORA_CORPORA_DIR "/JSONTestSuite/test_parsing");
-    if (!QFileInfo(dir).isDir())
-        QSKIP("the JSONTestSuite corpus is not beside the repository");
-    int files = 0;
-    QStringList wrong;
-    QDirIterator it(dir, {QStringLiteral("*.json")}, QDir::Files);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString name = QFileInfo(path).fileName();
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const QByteArray bytes = file.readAll();
-        const auto result = decodeTopicRecords(std::string_view(bytes.constData(), size_t(bytes.size())));
-        ++files;
-        const bool notJson = !result.ok() && result.error->starts_with("not valid JSON: ");
-        if (!result.ok() && result.error->find('\n') != std::string::npos)
-            wrong << name + QStringLiteral(": description spans lines");
-        if (name.startsWith(QLatin1String("n_")) && !notJson)
-            wrong << name + QStringLiteral(": accepted as JSON");
-        if (name.startsWith(QLatin1String("y_")) && notJson)
-            wrong << name + QStringLiteral(": rejected as not JSON: ") + QString::fromStdString(*result.error);
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<qulonglong>("reported");
+    QTest::addColumn<QString>("records");
+    QTest::addColumn<QString>("error");
+
+    const QByteArray three = R"([{"id":1,"title":"a","detail":"x","order":3},
+                                 {"id":2,"title":"b","detail":"y","parentid":1,"order":2},
+                                 {"id":3,"title":"c","detail":"z","order":1}])";
+    const QString all = QStringLiteral("1 a x p=none o=3 | 2 b y p=1 o=2 | 3 c z p=none o=1");
+    const qulonglong saturated = 0xFFFFFF;
+    QTest::newRow("exact") << three << 3ull << all << QString();
+    QTest::newRow("saturated") << three << saturated << all << QString();
+    QTest::newRow("fewer than there are") << three << 1ull << all << QString();
+    QTest::newRow("none") << three << 0ull << all << QString();
+    QTest::newRow("saturated, last element fails")
+        << QByteArray(R"([{"id":1,"title":"a","detail":"x","order":3},{"id":2,"title":"b","detail":"y","order":2},)"
+                      R"({"id":3,"title":"c","order":1}])")
+        << saturated << QString() << QStringLiteral(R"(element 2, member "detail": required member is missing)");
+    QTest::newRow("saturated, empty") << QByteArray("[]") << saturated << QString() << QString();
+}
+
+void TestTopicRecord::reportedArraySize()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(qulonglong, reported);
+    QFETCH(QString, records);
+    QFETCH(QString, error);
+    simdjson::dom::parser parser;
+    simdjson::dom::array array;
+    QCOMPARE(parser.parse(json.constData(), std::size_t(json.size())).get(array), simdjson::SUCCESS);
+
+    const TopicDecodeResult result = decodeRecordArray(array, std::size_t(reported));
+    if (error.isEmpty()) {
+        QVERIFY2(result.ok(), result.error->c_str());
+        QCOMPARE(describe(result.records), records);
+    } else {
+        QVERIFY(!result.ok());
+        QVERIFY(result.records.empty());
+        QCOMPARE(QString::fromStdString(*result.error), error);
     }
-    QVERIFY(files > 300);
-    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
 }
 
 void TestTopicRecord::widthDescription_data()

@@ -44,6 +44,7 @@ private slots:
     void twoSavesMakeTwoPicturesOfTheCanvas();
     void albumNeverOverwrites();
     void failedWriteSaysNothing();
+    void closingRightAfterSavingKeepsEveryPicture();
 };
 
 void TestMemeSave::crop_data()
@@ -219,6 +220,36 @@ void TestMemeSave::failedWriteSaysNothing()
     QCOMPARE(screen.memeView->property("image"), picture);
     QCOMPARE(platform::PhotoAlbum::writeNow(patternPicture(QSize(4, 4)), pictures.albumFolder(), QDateTime::currentDateTime()),
              QString());
+}
+
+// The app ends as soon as the saves are asked for, with a large window whose pictures
+// take a while to write: every picture is on disk, whole, when the process is gone.
+void TestMemeSave::closingRightAfterSavingKeepsEveryPicture()
+{
+    TemporaryPictures pictures;
+    QProcess app;
+    app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    app.start(QStringLiteral(ZELMORA_MEME_SAVE_QUIT_DRIVER), {QStringLiteral("5")});
+    QVERIFY(app.waitForFinished(120000));
+    QCOMPARE(app.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(app.exitCode(), 0);
+    const QByteArray output = app.readAllStandardOutput();
+    const QRegularExpressionMatch canvas = QRegularExpression(QStringLiteral("^canvas (\\d+)x(\\d+)$"),
+                                                                  QRegularExpression::MultilineOption)
+                                               .match(QString::fromLatin1(output));
+    QVERIFY2(canvas.hasMatch(), output.constData());
+    const QSize size(canvas.captured(1).toInt(), canvas.captured(2).toInt());
+    QVERIFY(size.width() > 1000);
+
+    const QStringList saved = pictures.savedPictures();
+    QCOMPARE(saved.size(), 5);
+    QCOMPARE(QDir(pictures.albumFolder()).entryList(QDir::Files | QDir::Hidden).size(), 5);
+    for (const QString &path : saved) {
+        QImageReader reader(path);
+        const QImage image = reader.read();
+        QVERIFY2(!image.isNull(), qPrintable(path + QStringLiteral(": ") + reader.errorString()));
+        QCOMPARE(image.size(), size);
+    }
 }
 
 ZELMORA_TEST_MAIN(TestMemeSave)

@@ -1,22 +1,26 @@
 #include "platform/album/album.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QImageWriter>
+#include <QFile>
+#include <QRandomGenerator>
 #include <QStandardPaths>
-#include <QTemporaryFile>
-#include <QThreadPool>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <thread>
+#include <unistd.h>
 
 namespace zelmora::platform {
 
-PhotoAlbum::PhotoAlbum() : m_pool(new QThreadPool)
-{
-    m_pool->setObjectName(QStringLiteral("PhotoAlbum"));
-}
+PhotoAlbum::PhotoAlbum() = default;
 
 PhotoAlbum &PhotoAlbum::shared()
 {
-    static PhotoAlbum album;
+    // Never destroyed: its threads may outlive the static objects at the end of the process.
+    static PhotoAlbum &album = *new PhotoAlbum;
     return album;
 }
 
@@ -30,48 +34,147 @@ QString PhotoAlbum::folder()
 
 void PhotoAlbum::writeImage(const QImage &image)
 {
-    const QString target = folder();
+    // A picture asked for is never lost to the end of the app: as its event loop ends,
+    // the writes under way are finished first, for a bounded time.
+    if (auto *application = QCoreApplication::instance(); application && m_quitHook != application) {
+        m_quitHook = application;
+        QObject::connect(application, &QCoreApplication::aboutToQuit, application,
+                         [this] { waitForWrites(finishAtQuitMs); });
+    }
     // QImage is implicitly shared: the copy handed to the thread costs nothing, and the
-    // caller may change its own image meanwhile without touching this one.
-    const QDateTime when = QDateTime::currentDateTime();
-    m_pool->start([image, target, when] { writeNow(image, target, when); });
+    // caller may change its own image meanwhile without touching this one. The picture
+    // is named after the moment it was asked for; the local time of that moment and the
+    // folder are worked out on the thread.
+    const qint64 when = QDateTime::currentMSecsSinceEpoch();
+    post([image, when] { writeNow(image, folder(), QDateTime::fromMSecsSinceEpoch(when)); });
 }
 
-void PhotoAlbum::waitForWrites()
+// The writer threads: as many as there are writes waiting, up to maxWriters; an idle one
+// waits for the next write. Handing a write over costs the main thread one wake-up.
+void PhotoAlbum::post(std::function<void()> write)
 {
-    m_pool->waitForDone();
+    bool spawn = false;
+    {
+        std::lock_guard lock(m_mutex);
+        m_queue.push_back(std::move(write));
+        ++m_pending;
+        if (m_idle == 0 && m_threads < maxWriters) {
+            ++m_threads;
+            spawn = true;
+        }
+    }
+    if (spawn)
+        std::thread([this] { serve(); }).detach();
+    else
+        m_work.notify_one();
 }
+
+void PhotoAlbum::serve()
+{
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        ++m_idle;
+        m_work.wait(lock, [this] { return !m_queue.empty(); });
+        --m_idle;
+        std::function<void()> write = std::move(m_queue.front());
+        m_queue.pop_front();
+        lock.unlock();
+        write();
+        write = nullptr;
+        lock.lock();
+        if (--m_pending == 0)
+            m_done.notify_all();
+    }
+}
+
+bool PhotoAlbum::waitForWrites(int msecs)
+{
+    std::unique_lock lock(m_mutex);
+    const auto finished = [this] { return m_pending == 0; };
+    if (msecs < 0) {
+        m_done.wait(lock, finished);
+        return true;
+    }
+    return m_done.wait_for(lock, std::chrono::milliseconds(msecs), finished);
+}
+
+namespace {
+
+// Gives the file at `from` the name `to` unless a file of that name exists, in one step
+// that cannot replace that file; on failure errno says why (EEXIST: the name is taken).
+bool renameUnlessTaken(const QByteArray &from, const QByteArray &to)
+{
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // A file system without an exclusive rename: a hard link fails alike on a taken name.
+    if (::link(from.constData(), to.constData()) != 0)
+        return false;
+    ::unlink(from.constData());
+    return true;
+}
+
+// Makes a new hidden file in `dir`, with the mode that the user's umask gives new files,
+// open for writing; -1 when none can be made.
+int createTemporary(const QDir &dir, QByteArray &path)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString name = QStringLiteral(".meme-%1.png.part")
+                                 .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
+        path = QFile::encodeName(dir.filePath(name));
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+// Encodes the image as a PNG into the open file and flushes it to the disk.
+bool writePng(int fd, const QImage &image)
+{
+    QFile file;
+    if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
+        return false;
+    QImageWriter writer(&file, "png");
+    if (!writer.write(image) || !file.flush())
+        return false;
+    file.close();
+    return ::fsync(fd) == 0;
+}
+
+} // namespace
 
 QString PhotoAlbum::writeNow(const QImage &image, const QString &folder, const QDateTime &when)
 {
     if (image.isNull() || !QDir().mkpath(folder))
         return {};
     const QDir dir(folder);
-    // Written under a hidden temporary name first, so that no half-written picture is
-    // ever visible under its final name; removed again when anything fails.
-    QTemporaryFile temporary(dir.filePath(QStringLiteral(".meme-XXXXXX.png.part")));
-    if (!temporary.open())
+    // Written and flushed under a hidden temporary name first, so that no half-written
+    // picture is ever visible under its final name; removed again when anything fails.
+    QByteArray temporary;
+    const int fd = createTemporary(dir, temporary);
+    if (fd < 0)
         return {};
-    QImageWriter writer(&temporary, "png");
-    if (!writer.write(image) || !temporary.flush())
+    const bool written = writePng(fd, image);
+    if (::close(fd) != 0 || !written) {
+        ::unlink(temporary.constData());
         return {};
+    }
 
-    // Renaming never replaces an existing file, so a name taken meanwhile (two saves in
-    // the same second, or in two processes) makes the next candidate be tried.
+    // The rename never replaces an existing file, so a name taken meanwhile (two saves in
+    // the same second, in this process or another) makes the next candidate be tried.
     const QString stamp = when.toString(QStringLiteral("yyyy-MM-dd 'at' hh.mm.ss"));
     for (int n = 1; n < 10000; ++n) {
         const QString name = n == 1 ? QStringLiteral("Meme %1.png").arg(stamp)
                                     : QStringLiteral("Meme %1 (%2).png").arg(stamp).arg(n);
         const QString path = dir.filePath(name);
-        if (QFileInfo::exists(path))
-            continue;
-        if (temporary.rename(path)) {
-            temporary.setAutoRemove(false);
+        if (renameUnlessTaken(temporary, QFile::encodeName(path)))
             return path;
-        }
-        if (!QFileInfo::exists(path))
-            return {};
+        if (errno != EEXIST)
+            break;
     }
+    ::unlink(temporary.constData());
     return {};
 }
 

@@ -1,15 +1,21 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QImage>
+#include <QPointer>
 #include <QString>
-
-class QThreadPool;
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
 
 namespace zelmora::platform {
 
 // The photo album: the user's pictures folder, in a "Zelmora" subfolder of it. Writes
-// run on a thread of the album's own; nothing reports their outcome.
+// run on threads of the album's own; nothing reports their outcome. When the
+// application's event loop ends, the writes under way are finished before it returns
+// (for at most finishAtQuitMs).
 class PhotoAlbum
 {
 public:
@@ -22,16 +28,32 @@ public:
     // returns at once. A write that fails leaves nothing behind and says nothing.
     void writeImage(const QImage &image);
 
-    // Blocks until every write started so far has ended (tests, and the end of the app).
-    void waitForWrites();
+    // Blocks until every write started so far has ended, or for at most `msecs` (-1: no
+    // limit); false when writes are still under way.
+    bool waitForWrites(int msecs = -1);
+
+    static constexpr int finishAtQuitMs = 10000;
 
     // The write itself, on the calling thread, named after `when`: the path written, or
-    // an empty string.
+    // an empty string. The picture is flushed to the disk before it takes its name, which
+    // no earlier picture has (in this process or any other), and its mode is the one the
+    // user's umask gives new files.
     static QString writeNow(const QImage &image, const QString &folder, const QDateTime &when);
 
 private:
     PhotoAlbum();
-    QThreadPool *m_pool;
+    void post(std::function<void()> write);
+    void serve();
+
+    static constexpr int maxWriters = 4;
+    std::mutex m_mutex;
+    std::condition_variable m_work;
+    std::condition_variable m_done;
+    std::deque<std::function<void()>> m_queue;
+    int m_pending = 0; // writes posted and not yet ended
+    int m_threads = 0;
+    int m_idle = 0;
+    QPointer<QCoreApplication> m_quitHook;
 };
 
 // Saves an image to the photo album, as the platform's album function does: no
