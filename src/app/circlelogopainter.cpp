@@ -21,18 +21,35 @@ void CircleLogoPainter::setSource(const QUrl &source)
         return;
     m_source = source;
     const QString path = source.isLocalFile() ? source.toLocalFile() : source.toString();
+    m_logoSize = QImageReader(path, QFileInfo(path).suffix().toLatin1()).size();
+    m_image = QImage();
+    if (isComponentComplete())
+        decode();
+    emit sourceChanged();
+}
+
+void CircleLogoPainter::decode()
+{
+    const QString path = m_source.isLocalFile() ? m_source.toLocalFile() : m_source.toString();
     QImageReader reader(path, QFileInfo(path).suffix().toLatin1());
-    m_logoSize = reader.size();
     // The logo is drawn at a fraction of its size: decode it at that size only.
     const QSize decoded = (QSizeF(m_logoSize) * m_renderScale).toSize();
     if (decoded.isValid() && decoded.width() < m_logoSize.width())
         reader.setScaledSize(decoded);
     m_image = reader.read();
-    if (!m_logoSize.isValid())
+    if (!m_logoSize.isValid() && !m_image.isNull()) {
         m_logoSize = m_image.size();
+        emit sourceChanged();
+    }
     updateTextureSize();
-    emit sourceChanged();
     update();
+}
+
+void CircleLogoPainter::componentComplete()
+{
+    QQuickPaintedItem::componentComplete();
+    if (!m_source.isEmpty())
+        decode();
 }
 
 void CircleLogoPainter::setRenderScale(qreal scale)
@@ -40,7 +57,10 @@ void CircleLogoPainter::setRenderScale(qreal scale)
     if (qFuzzyCompare(scale, m_renderScale) || scale <= 0)
         return;
     m_renderScale = scale;
-    updateTextureSize();
+    if (isComponentComplete() && !m_source.isEmpty())
+        decode();
+    else
+        updateTextureSize();
     emit renderScaleChanged();
 }
 

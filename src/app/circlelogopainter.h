@@ -44,8 +44,13 @@ signals:
 
 protected:
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
+    void componentComplete() override;
 
 private:
+    // Decodes the picture at the render scale. Waits for the item's properties to be set,
+    // so that a scale set after the source does not cost a decode at full size.
+    void decode();
+
     QUrl m_source;
     QImage m_image;
     QSize m_logoSize;
