@@ -32,7 +32,9 @@ constexpr double target = 2.0;
 constexpr int runs = 11;
 
 // Reports the first frame of the first Qt Quick window that is shown, then ends the process
-// at once (from the render thread when there is one).
+// at once (from the render thread when there is one). The frame's end is taken as soon as
+// the scene graph has submitted it, before anything the app attaches to the frame's swap
+// runs, so that work the app starts after its first frame is never counted.
 class FirstFrameReporter : public QObject
 {
 public:
@@ -41,7 +43,7 @@ public:
         if (event->type() == QEvent::Show && !m_watching) {
             if (auto *window = qobject_cast<QQuickWindow *>(watched)) {
                 m_watching = true;
-                connect(window, &QQuickWindow::frameSwapped, window, [] {
+                connect(window, &QQuickWindow::afterFrameEnd, window, [] {
                     std::puts("first-frame");
                     std::fflush(stdout);
                     std::_Exit(0);

@@ -1,6 +1,6 @@
 // The start-up benchmark's baseline: the least a Qt Quick program does to show one line
 // of Arabic text in a window of the app's size. It links Qt Quick only and prints
-// "first-frame" on standard output when its window's first frame is on screen.
+// "first-frame" on standard output as soon as its window has submitted its first frame.
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQuickItem>
@@ -24,11 +24,11 @@ int main(int argc, char *argv[])
         return 1;
     root->setParentItem(view.contentItem());
     root->setSize(view.size());
-    QObject::connect(&view, &QQuickWindow::frameSwapped, &view, [] {
+    QObject::connect(&view, &QQuickWindow::afterFrameEnd, &view, [] {
         std::puts("first-frame");
         std::fflush(stdout);
         std::_Exit(0);
-    });
+    }, Qt::DirectConnection);
     view.show();
     return application.exec();
 }

@@ -16,6 +16,7 @@
 #include <QQuickStyle>
 #include <QQuickView>
 #include <QSGRendererInterface>
+#include <QTimer>
 #include <unistd.h>
 
 namespace zelmora {
@@ -73,10 +74,13 @@ QQuickView *ZelmoraApp::openWindow(QSize size)
     // The icon and the screens behind the home screen's buttons wait for the first frame:
     // reading the icon probes every image plugin, and the chapter screen brings in the web
     // view's modules.
+    // Both run from the event loop once the frame is on screen.
     connect(view, &QQuickWindow::frameSwapped, view, [view] {
-        view->setIcon(QIcon(platform::Bundle::main().imageURL(QStringLiteral("app_icon")).toLocalFile()));
-        if (QQuickItem *root = view->rootObject())
-            QMetaObject::invokeMethod(root, "loadDestinations");
+        QTimer::singleShot(0, view, [view] {
+            view->setIcon(QIcon(platform::Bundle::main().imageURL(QStringLiteral("app_icon")).toLocalFile()));
+            if (QQuickItem *root = view->rootObject())
+                QMetaObject::invokeMethod(root, "loadDestinations");
+        });
     }, Qt::SingleShotConnection);
     view->setColor(Qt::white);
     view->resize(size);
