@@ -9,6 +9,7 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QImageReader>
 #include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QQmlComponent>
@@ -16,6 +17,7 @@
 #include <QQuickStyle>
 #include <QQuickView>
 #include <QSGRendererInterface>
+#include <QThreadPool>
 #include <QTimer>
 #include <unistd.h>
 
@@ -140,6 +142,10 @@ int ZelmoraApp::main(int argc, char *argv[])
 {
     prepareProcess();
     QGuiApplication application(argc, argv);
+    // The first picture the home screen shows makes Qt Quick load every image format
+    // plugin; load them on a worker thread meanwhile, while the home screen's modules load
+    // on this one.
+    QThreadPool::globalInstance()->start([] { (void)QImageReader::supportedImageFormats(); });
     QGuiApplication::setApplicationName(QStringLiteral("Zelmora"));
     QGuiApplication::setOrganizationName(QStringLiteral("Zelmora"));
     configureGuiApplication();
