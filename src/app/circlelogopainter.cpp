@@ -23,6 +23,7 @@ void CircleLogoPainter::setSource(const QUrl &source)
     const QString path = source.isLocalFile() ? source.toLocalFile() : source.toString();
     m_logoSize = QImageReader(path, QFileInfo(path).suffix().toLatin1()).size();
     m_image = QImage();
+    emit decodedSizeChanged();
     if (isComponentComplete())
         decode();
     emit sourceChanged();
@@ -43,6 +44,7 @@ void CircleLogoPainter::decode()
     }
     updateTextureSize();
     update();
+    emit decodedSizeChanged();
 }
 
 void CircleLogoPainter::componentComplete()

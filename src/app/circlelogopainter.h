@@ -25,6 +25,8 @@ class CircleLogoPainter : public QQuickPaintedItem
     // The scale at which the item is finally shown; the picture is decoded and painted
     // at that resolution only.
     Q_PROPERTY(qreal renderScale READ renderScale WRITE setRenderScale NOTIFY renderScaleChanged)
+    // The size the picture was decoded at.
+    Q_PROPERTY(QSize decodedSize READ decodedSize NOTIFY decodedSizeChanged)
 public:
     explicit CircleLogoPainter(QQuickItem *parent = nullptr);
 
@@ -34,6 +36,7 @@ public:
     qreal renderScale() const { return m_renderScale; }
     void setRenderScale(qreal scale);
     qreal margin() const { return m_ringWidth / 2 + m_shadowRadius; }
+    QSize decodedSize() const { return m_image.size(); }
 
     void paint(QPainter *painter) override;
 
@@ -41,6 +44,7 @@ signals:
     void sourceChanged();
     void styleChanged();
     void renderScaleChanged();
+    void decodedSizeChanged();
 
 protected:
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;

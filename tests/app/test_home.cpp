@@ -5,6 +5,7 @@
 #include "support/fakes.h"
 #include "support/screentest.h"
 
+#include <QQmlComponent>
 #include <QtTest>
 
 using namespace zelmora;
@@ -21,6 +22,7 @@ private slots:
     void menuButtonWidths_data();
     void menuButtonWidths();
     void chapterScreenBackButtonNamesHome();
+    void startUpWorkWaitsForFirstFrame();
     void screenshots_data();
     void screenshots();
 
@@ -201,6 +203,32 @@ void TestHome::chapterScreenBackButtonNamesHome()
     QTRY_VERIFY(bar->isVisible());
     QCOMPARE(findItem(root, QStringLiteral("backButtonTitle"))->property("text").toString(),
              QStringLiteral("الرئيسية"));
+}
+
+void TestHome::startUpWorkWaitsForFirstFrame()
+{
+    FakeTracking tracking;
+    FakeAdClient ads;
+    ZelmoraApp app;
+    QQuickView *window = app.openWindow(QSize(390, 844));
+    QQuickItem *root = window->rootObject();
+    // Before the first frame: the screens behind the two buttons are not compiled yet, and
+    // the logo is decoded at the size it is drawn (a quarter), not at its full size.
+    QVERIFY(!root->property("mainRecordList").value<QQmlComponent *>());
+    QVERIFY(!root->property("memeView").value<QQmlComponent *>());
+    QQuickItem *logo = findItem(root, QStringLiteral("circleLogoPainter"));
+    QVERIFY(logo);
+    const QSizeF logoSize = logo->property("logoSize").toSizeF();
+    QVERIFY(!logoSize.isEmpty());
+    QCOMPARE(logo->property("decodedSize").toSize(), (logoSize * 0.25).toSize());
+
+    QSignalSpy frames(window, &QQuickWindow::frameSwapped);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QTRY_VERIFY(frames.count() >= 1);
+    QTRY_VERIFY(root->property("mainRecordList").value<QQmlComponent *>());
+    QCOMPARE(root->property("mainRecordList").value<QQmlComponent *>()->status(), QQmlComponent::Ready);
+    QCOMPARE(root->property("memeView").value<QQmlComponent *>()->status(), QQmlComponent::Ready);
 }
 
 void TestHome::screenshots_data()
