@@ -40,6 +40,11 @@ public:
 
     void paint(QPainter *painter) override;
 
+    // Starts decoding the picture at `path` at `scale` of its size on a worker thread, for
+    // the item that will show it at that scale: its decode then takes the result instead
+    // of decoding on the main thread.
+    static void prefetch(const QString &path, qreal scale);
+
 signals:
     void sourceChanged();
     void styleChanged();

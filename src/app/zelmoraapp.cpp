@@ -1,5 +1,6 @@
 #include "app/zelmoraapp.h"
 
+#include "app/circlelogopainter.h"
 #include "app/globalvariables.h"
 #include "platform/adclient/adclient.h"
 #include "platform/application/application.h"
@@ -146,6 +147,8 @@ int ZelmoraApp::main(int argc, char *argv[])
     // plugin; load them on a worker thread meanwhile, while the home screen's modules load
     // on this one.
     QThreadPool::globalInstance()->start([] { (void)QImageReader::supportedImageFormats(); });
+    // The round logo is drawn at a quarter of its size; decode it meanwhile too.
+    CircleLogoPainter::prefetch(platform::Bundle::main().imageURL(QStringLiteral("logo")).toLocalFile(), 0.25);
     QGuiApplication::setApplicationName(QStringLiteral("Zelmora"));
     QGuiApplication::setOrganizationName(QStringLiteral("Zelmora"));
     configureGuiApplication();
