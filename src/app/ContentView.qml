@@ -183,7 +183,8 @@ Item {
                     x: (homeStack.width - width) / 2
                     y: homeStack.stackTop(3)
                     navigator: home.navigator
-                    destination: mainRecordList
+                    destination: root.mainRecordList
+                    onPressed: root.loadDestinations()
                     destinationProperties: ({ globalVariables: root.globalVariables })
                     Accessible.name: topicListLabel.text
                     MenuButtonLabel {
@@ -200,7 +201,8 @@ Item {
                     x: (homeStack.width - width) / 2
                     y: homeStack.stackTop(4)
                     navigator: home.navigator
-                    destination: memeView
+                    destination: root.memeView
+                    onPressed: root.loadDestinations()
                     Accessible.name: memeMakerLabel.text
                     onDestinationMade: screen => {
                         screen.appeared.connect(root.memeMakerAppeared);
@@ -217,14 +219,16 @@ Item {
         }
     }
 
-    Component {
-        id: mainRecordList
-        MainRecordList {}
-    }
+    // The two destinations are compiled after the window's first frame (the chapter screen
+    // brings in the web view), or at the first press of either button if that comes first.
+    property Component mainRecordList: null
+    property Component memeView: null
 
-    Component {
-        id: memeView
-        MemeView {}
+    function loadDestinations(): void {
+        if (!root.mainRecordList)
+            root.mainRecordList = Qt.createComponent("qrc:/qt/qml/Zelmora/catalogue/MainRecordList.qml");
+        if (!root.memeView)
+            root.memeView = Qt.createComponent("qrc:/qt/qml/Zelmora/memes/MemeView.qml");
     }
 
     // The home screen's interstitial slot, and the meme maker's appear and disappear

@@ -5,8 +5,41 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <QtConcurrent/QtConcurrentRun>
+#include <mutex>
+#include <optional>
 
 namespace zelmora {
+namespace {
+
+QImage decodePicture(const QString &path, QSize logoSize, qreal scale)
+{
+    QImageReader reader(path, QFileInfo(path).suffix().toLatin1());
+    // The logo is drawn at a fraction of its size: decode it at that size only.
+    const QSize decoded = (QSizeF(logoSize) * scale).toSize();
+    if (decoded.isValid() && decoded.width() < logoSize.width())
+        reader.setScaledSize(decoded);
+    return reader.read();
+}
+
+struct Prefetched
+{
+    QString path;
+    qreal scale = 0;
+    QFuture<QImage> image;
+};
+
+std::mutex prefetchMutex;
+std::optional<Prefetched> prefetched;
+
+} // namespace
+
+void CircleLogoPainter::prefetch(const QString &path, qreal scale)
+{
+    const QSize logoSize = QImageReader(path, QFileInfo(path).suffix().toLatin1()).size();
+    std::lock_guard lock(prefetchMutex);
+    prefetched = Prefetched{path, scale, QtConcurrent::run([=] { return decodePicture(path, logoSize, scale); })};
+}
 
 CircleLogoPainter::CircleLogoPainter(QQuickItem *parent) : QQuickPaintedItem(parent)
 {
@@ -21,18 +54,39 @@ void CircleLogoPainter::setSource(const QUrl &source)
         return;
     m_source = source;
     const QString path = source.isLocalFile() ? source.toLocalFile() : source.toString();
-    QImageReader reader(path, QFileInfo(path).suffix().toLatin1());
-    m_logoSize = reader.size();
-    // The logo is drawn at a fraction of its size: decode it at that size only.
-    const QSize decoded = (QSizeF(m_logoSize) * m_renderScale).toSize();
-    if (decoded.isValid() && decoded.width() < m_logoSize.width())
-        reader.setScaledSize(decoded);
-    m_image = reader.read();
-    if (!m_logoSize.isValid())
-        m_logoSize = m_image.size();
-    updateTextureSize();
+    m_logoSize = QImageReader(path, QFileInfo(path).suffix().toLatin1()).size();
+    m_image = QImage();
+    emit decodedSizeChanged();
+    if (isComponentComplete())
+        decode();
     emit sourceChanged();
+}
+
+void CircleLogoPainter::decode()
+{
+    const QString path = m_source.isLocalFile() ? m_source.toLocalFile() : m_source.toString();
+    std::optional<QFuture<QImage>> ahead;
+    {
+        std::lock_guard lock(prefetchMutex);
+        if (prefetched && prefetched->path == path && qFuzzyCompare(prefetched->scale, m_renderScale))
+            ahead = prefetched->image;
+        prefetched.reset();
+    }
+    m_image = ahead ? ahead->result() : decodePicture(path, m_logoSize, m_renderScale);
+    if (!m_logoSize.isValid() && !m_image.isNull()) {
+        m_logoSize = m_image.size();
+        emit sourceChanged();
+    }
+    updateTextureSize();
     update();
+    emit decodedSizeChanged();
+}
+
+void CircleLogoPainter::componentComplete()
+{
+    QQuickPaintedItem::componentComplete();
+    if (!m_source.isEmpty())
+        decode();
 }
 
 void CircleLogoPainter::setRenderScale(qreal scale)
@@ -40,7 +94,10 @@ void CircleLogoPainter::setRenderScale(qreal scale)
     if (qFuzzyCompare(scale, m_renderScale) || scale <= 0)
         return;
     m_renderScale = scale;
-    updateTextureSize();
+    if (isComponentComplete() && !m_source.isEmpty())
+        decode();
+    else
+        updateTextureSize();
     emit renderScaleChanged();
 }
 

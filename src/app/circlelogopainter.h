@@ -25,6 +25,8 @@ class CircleLogoPainter : public QQuickPaintedItem
     // The scale at which the item is finally shown; the picture is decoded and painted
     // at that resolution only.
     Q_PROPERTY(qreal renderScale READ renderScale WRITE setRenderScale NOTIFY renderScaleChanged)
+    // The size the picture was decoded at.
+    Q_PROPERTY(QSize decodedSize READ decodedSize NOTIFY decodedSizeChanged)
 public:
     explicit CircleLogoPainter(QQuickItem *parent = nullptr);
 
@@ -34,18 +36,30 @@ public:
     qreal renderScale() const { return m_renderScale; }
     void setRenderScale(qreal scale);
     qreal margin() const { return m_ringWidth / 2 + m_shadowRadius; }
+    QSize decodedSize() const { return m_image.size(); }
 
     void paint(QPainter *painter) override;
+
+    // Starts decoding the picture at `path` at `scale` of its size on a worker thread, for
+    // the item that will show it at that scale: its decode then takes the result instead
+    // of decoding on the main thread.
+    static void prefetch(const QString &path, qreal scale);
 
 signals:
     void sourceChanged();
     void styleChanged();
     void renderScaleChanged();
+    void decodedSizeChanged();
 
 protected:
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
+    void componentComplete() override;
 
 private:
+    // Decodes the picture at the render scale. Waits for the item's properties to be set,
+    // so that a scale set after the source does not cost a decode at full size.
+    void decode();
+
     QUrl m_source;
     QImage m_image;
     QSize m_logoSize;

@@ -48,6 +48,10 @@ private:
     std::vector<QPointer<QQuickView>> m_windows;
 };
 
+// Sets up what must be in place before the application object is made: quiet library
+// logging and what the web engine needs. Called by `ZelmoraApp::main`.
+void prepareProcess();
+
 // Sets up what every process that shows the app's screens needs: the app's font, the
 // controls' style, the QML import path. Call after the QGuiApplication is made.
 void configureGuiApplication();

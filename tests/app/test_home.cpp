@@ -9,6 +9,7 @@
 #include <QFontMetricsF>
 #include <QImageReader>
 #include <QPainter>
+#include <QQmlComponent>
 #include <QtTest>
 #include <cmath>
 
@@ -78,6 +79,7 @@ private slots:
     void menuButtonLook();
     void logoLook();
     void chapterScreenBanner();
+    void startUpWorkWaitsForFirstFrame();
     void screenshots_data();
     void screenshots();
 
@@ -432,6 +434,30 @@ void TestHome::chapterScreenBanner()
     QVERIFY(!ink.isEmpty());
     COMPARE_RECT(QRectF(ink), QRectF(expectedInk), 1.0);
     saveScreenshot(window, QStringLiteral("catalogue-chapter-screen-tall"));
+void TestHome::startUpWorkWaitsForFirstFrame()
+{
+    FakeTracking tracking;
+    FakeAdClient ads;
+    ZelmoraApp app;
+    QQuickView *window = app.openWindow(QSize(390, 844));
+    QQuickItem *root = window->rootObject();
+    // Before the first frame: the screens behind the two buttons are not compiled yet, and
+    // the logo is decoded at the size it is drawn (a quarter), not at its full size.
+    QVERIFY(!root->property("mainRecordList").value<QQmlComponent *>());
+    QVERIFY(!root->property("memeView").value<QQmlComponent *>());
+    QQuickItem *logo = findItem(root, QStringLiteral("circleLogoPainter"));
+    QVERIFY(logo);
+    const QSizeF logoSize = logo->property("logoSize").toSizeF();
+    QVERIFY(!logoSize.isEmpty());
+    QCOMPARE(logo->property("decodedSize").toSize(), (logoSize * 0.25).toSize());
+
+    QSignalSpy frames(window, &QQuickWindow::frameSwapped);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QTRY_VERIFY(frames.count() >= 1);
+    QTRY_VERIFY(root->property("mainRecordList").value<QQmlComponent *>());
+    QCOMPARE(root->property("mainRecordList").value<QQmlComponent *>()->status(), QQmlComponent::Ready);
+    QCOMPARE(root->property("memeView").value<QQmlComponent *>()->status(), QQmlComponent::Ready);
 }
 
 void TestHome::screenshots_data()
