@@ -434,6 +434,8 @@ void TestHome::chapterScreenBanner()
     QVERIFY(!ink.isEmpty());
     COMPARE_RECT(QRectF(ink), QRectF(expectedInk), 1.0);
     saveScreenshot(window, QStringLiteral("catalogue-chapter-screen-tall"));
+}
+
 void TestHome::startUpWorkWaitsForFirstFrame()
 {
     FakeTracking tracking;
