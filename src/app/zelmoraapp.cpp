@@ -5,6 +5,7 @@
 #include "platform/application/application.h"
 #include "platform/bundle/bundle.h"
 #include "platform/console/console.h"
+#include "platform/webview/webview.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -39,6 +40,10 @@ QQuickView *ZelmoraApp::openWindow(QSize size)
     connect(view, &QQuickWindow::frameSwapped, view, [view] {
         view->setIcon(QIcon(platform::Bundle::main().imageURL(QStringLiteral("app_icon")).toLocalFile()));
     }, Qt::SingleShotConnection);
+    // The web engine starts once the home screen is up, so that it is running before the
+    // first text is opened.
+    connect(view, &QQuickWindow::frameSwapped, this, [this] { platform::startWebEngine(*m_engine); },
+            Qt::SingleShotConnection);
     view->setColor(Qt::white);
     view->resize(size);
     view->contentItem()->setSize(view->size());
