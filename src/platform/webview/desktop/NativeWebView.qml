@@ -12,11 +12,14 @@ WebEngineView {
     // The width the loaded page needs, measured after each load; never below layoutWidth.
     property real contentWidth: layoutWidth
 
-    // Measures how wide the loaded page is laid out and widens the layout to hold it all.
+    // Measures how wide the loaded page is laid out, with the gutter of its vertical
+    // scroll bar, and widens the layout to hold it all. The scroll bar's gutter widens a
+    // little with the layout, hence the spare pixel.
     function fitContent(): void {
-        root.runJavaScript("document.documentElement.scrollWidth", width => {
+        root.runJavaScript("(function() { const d = document.documentElement;"
+                           + " return d.scrollWidth + window.innerWidth - d.clientWidth; })()", width => {
             if (width > root.contentWidth)
-                root.contentWidth = width;
+                root.contentWidth = Math.ceil(width) + 1;
         });
     }
 
