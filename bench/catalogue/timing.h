@@ -25,7 +25,8 @@ inline double median(std::vector<double> values)
 }
 
 // Runs the measure and its baseline alternately `runs` times (after one warm-up each) and
-// prints "NAME: R.RRx (median A ms vs B ms, target <= T.Tx)". Returns whether the ratio
+// prints "NAME: R.RRx (median A ms vs B ms, target <= T.Tx)", and "MISSED: NAME ..." when the
+// ratio is above the target. Returns whether the ratio
 // met the target.
 inline bool compare(const std::string &name, int runs, const std::function<double()> &measure,
                     const std::function<double()> &baseline, double target)
@@ -40,6 +41,8 @@ inline bool compare(const std::string &name, int runs, const std::function<doubl
     const double m = median(measured), b = median(base);
     const double ratio = m / b;
     std::printf("%s: %.2fx (median %.1f ms vs %.1f ms, target <= %.1fx)\n", name.c_str(), ratio, m, b, target);
+    if (ratio > target)
+        std::printf("MISSED: %s %.2fx, target <= %.1fx\n", name.c_str(), ratio, target);
     std::fflush(stdout);
     return ratio <= target;
 }
