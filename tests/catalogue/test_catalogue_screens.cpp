@@ -3,6 +3,7 @@
 #include "catalogue/modeldata.h"
 #include "fixturebundle.h"
 #include "platform/bundle/bundle.h"
+#include "platform/webview/webview.h"
 #include "support/fakes.h"
 #include "support/screentest.h"
 
@@ -95,8 +96,12 @@ void TestCatalogueScreens::initTestCase()
     m_console = std::make_unique<ConsoleCapture>();
     m_app = std::make_unique<ZelmoraApp>();
     m_window = m_app->openWindow();
+    // The web engine starts once the home screen has drawn its first frame, before any
+    // text is opened.
+    QVERIFY(!platform::webEngineStarted());
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    QTRY_VERIFY_WITH_TIMEOUT(platform::webEngineStarted(), 20000);
 }
 
 void TestCatalogueScreens::cleanupTestCase()
