@@ -1,9 +1,7 @@
 // The catalogue's screens: the first frame of a record list of 100,000 records against
-// one of 10, and opening a text page until its load finishes against a bare web view
-// loading the same page.
+// one of 10. Opening a text is measured by bench_reader_open.
 #include "app/globalvariables.h"
 #include "app/zelmoraapp.h"
-#include "catalogue/detailpage.h"
 #include "catalogue/topicrecords.h"
 #include "timing.h"
 
@@ -46,21 +44,6 @@ public:
     double firstFrame(const QString &qml, const QVariantMap &properties)
     {
         return showAndWait(qml, properties, [](QQuickItem *) { return false; });
-    }
-
-    // Milliseconds from making the item until its web view (the item itself or its child
-    // "webView") has finished loading; `load` starts the load where the item does not.
-    double loadFinished(const QString &qml, const QVariantMap &properties, const std::function<void(QQuickItem *)> &load)
-    {
-        return showAndWait(qml, properties, [&](QQuickItem *item) {
-            QQuickItem *webView = item->objectName() == QLatin1String("webView") ? item : item->findChild<QQuickItem *>(QStringLiteral("webView"));
-            if (load) {
-                load(webView);
-            }
-            return QTest::qWaitFor([&] {
-                return webView->property("loadProgress").toInt() == 100 && !webView->property("loading").toBool();
-            }, 20000);
-        });
     }
 
     QQmlEngine &engine() { return m_app.engine(); }
@@ -112,23 +95,5 @@ int main(int argc, char *argv[])
                           [&] { return screens.firstFrame(list, listOf(many)); },
                           [&] { return screens.firstFrame(list, listOf(few)); }, 2.0);
 
-    const QString title = QStringLiteral("\xd9\x86\xd9\x83\xd8\xaa\xd8\xa9");
-    QString html;
-    for (int i = 0; i < 40; ++i)
-        html += QStringLiteral("<p>\xd9\x81\xd9\x82\xd8\xb1\xd8\xa9 %1</p>").arg(i);
-    html += QStringLiteral("<table><tr><th>a</th><td>b</td></tr></table>");
-    const QString reader = QStringLiteral("qrc:/qt/qml/Zelmora/catalogue/HTMLDetailView.qml");
-    const QVariantMap page{{QStringLiteral("titleString"), title}, {QStringLiteral("htmlString"), html}};
-    const QString bareQml = QStringLiteral("data:text/plain,import QtQuick\nimport QtWebView\nWebView { objectName: \"webView\" }");
-    met &= bench::compare("open text page until loaded vs bare WebView loading the same page", 9,
-                          [&] { return screens.loadFinished(reader, page, nullptr); },
-                          [&] {
-                              return screens.loadFinished(bareQml, {}, [&](QQuickItem *webView) {
-                                  QMetaObject::invokeMethod(webView, "loadHtml",
-                                                            Q_ARG(QString, assembleDetailPage(webView->width(), title, html)),
-                                                            Q_ARG(QUrl, detailPageBaseURL()));
-                              });
-                          },
-                          1.2);
     return met ? 0 : 1;
 }

@@ -7,6 +7,7 @@
 #include "platform/bundle/bundle.h"
 #include "platform/console/console.h"
 #include "platform/toolkit/toolkit.h"
+#include "platform/webview/webview.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -89,6 +90,11 @@ QQuickView *ZelmoraApp::openWindow(QSize size)
             if (QQuickItem *root = view->rootObject())
                 QMetaObject::invokeMethod(root, "loadDestinations");
         });
+    }, Qt::SingleShotConnection);
+    // The web engine starts once the home screen is up, so that it is running before the
+    // first text is opened.
+    connect(view, &QQuickWindow::frameSwapped, this, [this] {
+        QTimer::singleShot(0, this, [this] { platform::startWebEngine(*m_engine); });
     }, Qt::SingleShotConnection);
     view->setColor(Qt::white);
     // The smallest phone screen that the layout is made for.

@@ -1,5 +1,4 @@
 import QtQuick
-import QtWebView
 import Zelmora
 
 // The reader: one record as a right-to-left HTML page, with the bundle's pictures.
@@ -17,7 +16,7 @@ ScreenPage {
 
     objectName: "htmlDetailView"
 
-    WebView {
+    NativeWebView {
         id: webView
         objectName: "webView"
         anchors.fill: parent

@@ -67,8 +67,14 @@ ScreenPage {
                 titleString: link.cookRecord.title
             })
             onDestinationMade: screen => {
-                screen.appeared.connect(root.detailAppeared);
-                root.shownReader = screen as HTMLDetailView;
+                const reader = screen as HTMLDetailView;
+                reader.appeared.connect(root.detailAppeared);
+                // A reader stops being built with the list when it leaves the stack.
+                reader.disappeared.connect(() => {
+                    if (root.shownReader === reader)
+                        root.shownReader = null;
+                });
+                root.shownReader = reader;
             }
 
             // The list's own row look: insets, a minimum height and a separator.

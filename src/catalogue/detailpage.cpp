@@ -4,6 +4,10 @@
 
 #include <QFileInfo>
 #include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <string_view>
 
 namespace zelmora {
 
@@ -26,15 +30,47 @@ QString detailPageHead()
 
 QString doubleDescription(double value)
 {
+    if (std::isnan(value))
+        return QStringLiteral("nan");
+    if (std::isinf(value))
+        return value < 0 ? QStringLiteral("-inf") : QStringLiteral("inf");
+    // The shortest digits that read back as the same number, as "d.ddde±x".
     char buffer[64];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    QString text = QString::fromLatin1(buffer, ec == std::errc() ? end - buffer : 0);
-    bool onlyDigits = !text.isEmpty();
-    for (QChar c : text)
-        onlyDigits = onlyDigits && (c.isDigit() || c == QLatin1Char('-'));
-    if (onlyDigits)
-        text += QStringLiteral(".0");
-    return text;
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+    if (ec != std::errc())
+        return {};
+    const std::string_view scientific(buffer, std::size_t(end - buffer));
+    const std::size_t e = scientific.find('e');
+    const bool negative = scientific.front() == '-';
+    std::string digits;
+    for (char c : scientific.substr(negative ? 1 : 0, e - (negative ? 1 : 0)))
+        if (c != '.')
+            digits += c;
+    int exponent = 0;
+    std::from_chars(scientific.data() + e + (scientific[e + 1] == '+' ? 2 : 1), scientific.data() + scientific.size(),
+                    exponent);
+
+    std::string text = negative ? "-" : "";
+    const double magnitude = std::fabs(value);
+    if (magnitude != 0 && (magnitude < 1e-4 || magnitude >= 1e16)) {
+        // Exponent form: "1e-05", "1.5e+16".
+        text += digits.front();
+        if (digits.size() > 1)
+            text += '.' + digits.substr(1);
+        char exponentText[8];
+        std::snprintf(exponentText, sizeof exponentText, "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
+        text += exponentText;
+    } else if (exponent < 0) {
+        // "0.000123"
+        text += "0." + std::string(std::size_t(-exponent - 1), '0') + digits;
+    } else if (std::size_t(exponent) + 1 >= digits.size()) {
+        // "390.0", "100000.0"
+        text += digits + std::string(std::size_t(exponent) + 1 - digits.size(), '0') + ".0";
+    } else {
+        // "320.5"
+        text += digits.substr(0, std::size_t(exponent) + 1) + '.' + digits.substr(std::size_t(exponent) + 1);
+    }
+    return QString::fromStdString(text);
 }
 
 QString assembleDetailPage(double width, const QString &title, const QString &html)

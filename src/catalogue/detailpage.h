@@ -9,8 +9,9 @@ namespace zelmora {
 
 // The fixed start of every reader page, up to the open table rule.
 QString detailPageHead();
-// A double in its shortest round-trip decimal form, with a decimal point where the
-// digits have none: 390.0, 320.5, 0.0.
+// A double in its default text form: the shortest digits that read back as the same
+// number, with a decimal point and at least one digit after it (390.0, 320.5, 0.0,
+// 100000.0, 0.0001); in exponent form below 0.0001 and from 1e16 up (1e-05, 1e+16).
 QString doubleDescription(double value);
 // The reader's whole page for a web view of that width (points), with the title as its
 // level-2 heading and the record's HTML as its body, joined in as given.

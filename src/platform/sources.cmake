@@ -31,3 +31,22 @@ list(APPEND ZELMORA_QML
     platform/picker/ImagePickerView.qml
     platform/picker/PicturePicker.qml
 )
+
+# The native web view: the web engine's own view on the desktop, the platform's own web
+# view on phones. Either is the type NativeWebView.
+if(ANDROID OR IOS)
+    set(ZELMORA_WEBVIEW_KIND mobile)
+else()
+    set(ZELMORA_WEBVIEW_KIND desktop)
+endif()
+set_source_files_properties(platform/webview/${ZELMORA_WEBVIEW_KIND}/NativeWebView.qml
+    PROPERTIES QT_RESOURCE_ALIAS platform/webview/NativeWebView.qml)
+# qmllint stops at a type description shipped with the web engine's module (a version
+# mismatch in QtWebChannel's), so the desktop web view is left out of it.
+set_source_files_properties(platform/webview/desktop/NativeWebView.qml PROPERTIES QT_QML_SKIP_QMLLINT TRUE)
+list(APPEND ZELMORA_SOURCES
+    platform/webview/webview.h platform/webview/webview.cpp
+)
+list(APPEND ZELMORA_QML
+    platform/webview/${ZELMORA_WEBVIEW_KIND}/NativeWebView.qml
+)

@@ -3,10 +3,12 @@
 #include "catalogue/modeldata.h"
 #include "fixturebundle.h"
 #include "platform/bundle/bundle.h"
+#include "platform/webview/webview.h"
 #include "support/fakes.h"
 #include "support/screentest.h"
 
 #include <QJSEngine>
+#include <QQmlProperty>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -29,6 +31,16 @@ public:
     }
 };
 
+// Counts the changes of a property.
+class ChangeCounter : public QObject
+{
+    Q_OBJECT
+public:
+    int changes = 0;
+public slots:
+    void changed() { ++changes; }
+};
+
 const QString trackingLine = QStringLiteral("Yeah, we got permission :)");
 
 } // namespace
@@ -45,6 +57,7 @@ private slots:
     void longTitleWrapsAtTrailingEdge();
     void readerLoadsPageWithPictures();
     void tappedLinkLeavesPage();
+    void leavingReaderIsNotLoadedAgain();
 
 private:
     QQuickItem *navigation() const { return findItem(m_window->rootObject(), QStringLiteral("navigationView")); }
@@ -83,8 +96,12 @@ void TestCatalogueScreens::initTestCase()
     m_console = std::make_unique<ConsoleCapture>();
     m_app = std::make_unique<ZelmoraApp>();
     m_window = m_app->openWindow();
+    // The web engine starts once the home screen has drawn its first frame, before any
+    // text is opened.
+    QVERIFY(!platform::webEngineStarted());
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    QTRY_VERIFY_WITH_TIMEOUT(platform::webEngineStarted(), 20000);
 }
 
 void TestCatalogueScreens::cleanupTestCase()
@@ -272,7 +289,9 @@ void TestCatalogueScreens::tappedLinkLeavesPage()
         " const r = a.getBoundingClientRect();"
         " return [r.left + r.width / 2, r.top + r.height / 2]; })()")).toList();
     QCOMPARE(rect.size(), 2);
-    const QPointF inView(rect[0].toReal(), rect[1].toReal());
+    // The page is drawn scaled to the view: CSS px times the view's width over the layout's.
+    const double zoom = webView->width() / runScript(webView, QStringLiteral("window.innerWidth")).toDouble();
+    const QPointF inView(rect[0].toReal() * zoom, rect[1].toReal() * zoom);
     QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, webView->mapToScene(inView).toPoint());
     // The tap reached the page, and the page stayed where it was.
     QVERIFY(waitForScript(webView, QStringLiteral("window.clicks"), 1));
@@ -280,6 +299,36 @@ void TestCatalogueScreens::tappedLinkLeavesPage()
     QCOMPARE(runScript(webView, QStringLiteral("location.href")).toString(), before);
     QCOMPARE(runScript(webView, QStringLiteral("window.clicks")).toInt(), 1);
     QCOMPARE(webView->property("url").toUrl().toString(), before);
+}
+
+void TestCatalogueScreens::leavingReaderIsNotLoadedAgain()
+{
+    QQuickItem *reader = openRecord(0);
+    QVERIFY(reader);
+    QPointer<QQuickItem> webView = findItem(reader, QStringLiteral("webView"));
+    // The reader's appear action updates it once more, for its width on screen; wait
+    // for that page.
+    QVERIFY(waitForScript(webView, QStringLiteral(
+        "document.readyState === 'complete' && document.styleSheets[0].cssRules[4].style.width"),
+                          QStringLiteral("%1px").arg(webView->width())));
+    QTRY_VERIFY(!webView->property("loading").toBool());
+    ChangeCounter loading;
+    QVERIFY(QQmlProperty(webView, QStringLiteral("loading")).connectNotifySignal(&loading, SLOT(changed())));
+    const int usageBefore = m_app->globalVariables()->usage();
+    // The popped reader is kept here, so that a load started in it would be seen.
+    QPointer<QQuickItem> leaving = reader;
+    QQmlEngine::setObjectOwnership(reader, QQmlEngine::CppOwnership);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("indestructible")));
+    // Going back shows the list, whose appear action changes the shared object; the
+    // reader on its way out starts no load.
+    pop();
+    QCOMPARE(topScreen()->objectName(), QStringLiteral("recordList"));
+    QVERIFY(m_app->globalVariables()->usage() != usageBefore);
+    QTest::qWait(1500);
+    QVERIFY(webView);
+    QCOMPARE(loading.changes, 0);
+    QVERIFY(!webView->property("loading").toBool());
+    delete leaving.data();
 }
 
 ZELMORA_TEST_MAIN(TestCatalogueScreens)

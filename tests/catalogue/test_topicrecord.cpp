@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMutex>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <latch>
@@ -51,6 +52,7 @@ private slots:
     void wholePage_data();
     void wholePage();
     void baseURL();
+    void shippedLinksStayInPage();
 
     void loaderKeepsFileOrder();
     void chaptersReadTheirFilesOnce();
@@ -228,6 +230,19 @@ void TestTopicRecord::widthDescription_data()
     QTest::newRow("negative zero") << -0.0 << "-0.0";
     QTest::newRow("shortest round trip") << 1126.0 / 3.0 << "375.3333333333333";
     QTest::newRow("tenth") << 0.1 << "0.1";
+    QTest::newRow("hundred thousand") << 100000.0 << "100000.0";
+    QTest::newRow("million") << 1e6 << "1000000.0";
+    QTest::newRow("negative whole") << -390.0 << "-390.0";
+    QTest::newRow("smallest without exponent") << 0.0001 << "0.0001";
+    QTest::newRow("small digits") << 0.000123 << "0.000123";
+    QTest::newRow("below 0.0001") << 0.00001 << "1e-05";
+    QTest::newRow("just below 0.0001") << 0.0000999 << "9.99e-05";
+    QTest::newRow("largest below 1e16") << 9999999999999998.0 << "9999999999999998.0";
+    QTest::newRow("1e16") << 1e16 << "1e+16";
+    QTest::newRow("digits from 1e16") << 12345678901234567890.0 << "1.2345678901234567e+19";
+    QTest::newRow("negative large") << -1.5e300 << "-1.5e+300";
+    QTest::newRow("three digit exponent below") << 5e-324 << "5e-324";
+    QTest::newRow("fraction of a large number") << 123456.789 << "123456.789";
 }
 
 void TestTopicRecord::widthDescription()
@@ -240,6 +255,28 @@ void TestTopicRecord::widthDescription()
 
 void TestTopicRecord::pageHead()
 {
+    // The head written out piece by piece; a quoted piece keeps its two double quotes.
+    const QStringList pieces{
+        QStringLiteral("<html xmlns="),
+        QStringLiteral("\"http://www.w3.org/1999/xhtml\""),
+        QStringLiteral("><head><meta content="),
+        QStringLiteral("\"text/html; charset=UTF-8\""),
+        QStringLiteral(" http-equiv="),
+        QStringLiteral("\"Content-Type\""),
+        QStringLiteral("/><script>window.onload = function() {var anchors = document.getElementsByTagName("),
+        QStringLiteral("\"a\""),
+        QStringLiteral(");for (var i = 0; i < anchors.length; i++) {anchors[i].onclick = function() {return false;};}};"
+                       "</script>"),
+        QStringLiteral("<style>"),
+        QStringLiteral("h4{color:red;}"),
+        QStringLiteral("h3{color:red;}"),
+        QStringLiteral("body{ direction:rtl;text-align:right;font-size: 32pt;-webkit-Text-Size-Adjust: none;"
+                       "color:#422604;background-color:#ffffff;}"),
+        QStringLiteral("img{height:auto;width:500px;max-width:500px;max-height:500px;}"),
+        QStringLiteral("table{border-width: 1px;border-spacing: 2px;border-style: outset;border-color: gray;"
+                       "border-collapse: separate;background-color: transparent;"),
+    };
+    QCOMPARE(detailPageHead(), pieces.join(QString()));
     const QByteArray head = detailPageHead().toUtf8();
     QCOMPARE(head.size(), 665);
     QVERIFY(std::all_of(head.begin(), head.end(), [](char c) { return uchar(c) < 0x80; }));
@@ -289,6 +326,34 @@ void TestTopicRecord::baseURL()
     QCOMPARE(detailPageBaseURL().resolved(QUrl(QStringLiteral("cup.svg"))).toLocalFile(),
              QDir(fixtureBundle).absoluteFilePath(QStringLiteral("pics/cup.svg")));
     platform::Bundle::setMainBundlePath({});
+}
+
+void TestTopicRecord::shippedLinksStayInPage()
+{
+    // Every link and source in the shipped texts is a place in the page or a file of the
+    // package: no scheme, no host.
+    platform::Bundle::setMainBundlePath(QStringLiteral(ZELMORA_BUILD_BUNDLE_DIR));
+    const QRegularExpression reference(QStringLiteral(R"((href|src)\s*=\s*["']([^"']*)["'])"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression outside(QStringLiteral(R"(^\s*([a-z][a-z0-9+.-]*:|//|\\))"),
+                                     QRegularExpression::CaseInsensitiveOption);
+    QStringList wrong;
+    int links = 0;
+    for (int chapter = 1; chapter <= 5; ++chapter) {
+        const QString file = QStringLiteral("topics%1.json").arg(chapter);
+        for (const TopicRecord &record : loadTopicRecords(file)) {
+            auto matches = reference.globalMatch(QString::fromStdString(record.detail));
+            while (matches.hasNext()) {
+                const auto match = matches.next();
+                links += match.captured(1).toLower() == QLatin1String("href");
+                if (outside.match(match.captured(2)).hasMatch())
+                    wrong << QStringLiteral("%1 record %2: %3").arg(file).arg(record.id).arg(match.captured(0));
+            }
+        }
+    }
+    platform::Bundle::setMainBundlePath({});
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
+    QVERIFY(links >= 2); // the shipped texts do hold links
 }
 
 void TestTopicRecord::loaderKeepsFileOrder()

@@ -21,3 +21,5 @@ zelmora_add_test(test_modeldata_fatal catalogue/test_modeldata_fatal.cpp
 add_dependencies(test_modeldata_fatal chapterscreen_driver)
 target_compile_definitions(test_modeldata_fatal PRIVATE
     ZELMORA_CHAPTER_SCREEN_DRIVER="$<TARGET_FILE:chapterscreen_driver>")
+
+zelmora_add_test(test_reader_pages catalogue/test_reader_pages.cpp)
