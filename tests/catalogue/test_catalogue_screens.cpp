@@ -6,6 +6,7 @@
 #include "platform/webview/webview.h"
 #include "support/fakes.h"
 #include "support/screentest.h"
+#include "support/scriptresult.h"
 
 #include <QJSEngine>
 #include <QQmlProperty>
@@ -16,20 +17,6 @@ using namespace zelmora;
 using namespace zelmora::testing;
 
 namespace {
-
-// Receives the result of a script run in a web view.
-class ScriptResult : public QObject
-{
-    Q_OBJECT
-public:
-    bool done = false;
-    QVariant value;
-    Q_INVOKABLE void set(const QVariant &result)
-    {
-        value = result;
-        done = true;
-    }
-};
 
 // Counts the changes of a property.
 class ChangeCounter : public QObject

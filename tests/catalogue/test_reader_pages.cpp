@@ -6,6 +6,7 @@
 #include "catalogue/modeldata.h"
 #include "platform/bundle/bundle.h"
 #include "support/screentest.h"
+#include "support/scriptresult.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -18,20 +19,6 @@ using namespace zelmora;
 using namespace zelmora::testing;
 
 namespace {
-
-// Receives the result of a script run in a web view.
-class ScriptResult : public QObject
-{
-    Q_OBJECT
-public:
-    bool done = false;
-    QVariant value;
-    Q_INVOKABLE void set(const QVariant &result)
-    {
-        value = result;
-        done = true;
-    }
-};
 
 // Geometry of the loaded page, in CSS px of its layout.
 const QString measureScript = QStringLiteral(R"((function() {

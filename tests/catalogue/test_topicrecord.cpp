@@ -31,6 +31,19 @@ QString describe(const std::vector<TopicRecord> &records)
     return parts.join(QStringLiteral(" | "));
 }
 
+// A decode gives the described records, or no records and the error when one is expected.
+void checkDecoded(const TopicDecodeResult &result, const QString &records, const QString &error)
+{
+    if (error.isEmpty()) {
+        QVERIFY2(result.ok(), result.error->c_str());
+        QCOMPARE(describe(result.records), records);
+    } else {
+        QVERIFY(!result.ok());
+        QVERIFY(result.records.empty());
+        QCOMPARE(QString::fromStdString(*result.error), error);
+    }
+}
+
 const QString fixtureBundle = QStringLiteral(ZELMORA_TEST_SOURCE_DIR "/catalogue/fixtures/bundle");
 
 } // namespace
@@ -163,14 +176,7 @@ void TestTopicRecord::decoding()
     QFETCH(QString, records);
     QFETCH(QString, error);
     const TopicDecodeResult result = decodeTopicRecords(std::string_view(json.constData(), size_t(json.size())));
-    if (error.isEmpty()) {
-        QVERIFY2(result.ok(), result.error->c_str());
-        QCOMPARE(describe(result.records), records);
-    } else {
-        QVERIFY(!result.ok());
-        QVERIFY(result.records.empty());
-        QCOMPARE(QString::fromStdString(*result.error), error);
-    }
+    checkDecoded(result, records, error);
 }
 
 // The parser reports an array's size exactly below saturatedArraySize and as exactly
@@ -210,14 +216,7 @@ void TestTopicRecord::reportedArraySize()
     QCOMPARE(parser.parse(json.constData(), std::size_t(json.size())).get(array), simdjson::SUCCESS);
 
     const TopicDecodeResult result = decodeRecordArray(array, std::size_t(reported));
-    if (error.isEmpty()) {
-        QVERIFY2(result.ok(), result.error->c_str());
-        QCOMPARE(describe(result.records), records);
-    } else {
-        QVERIFY(!result.ok());
-        QVERIFY(result.records.empty());
-        QCOMPARE(QString::fromStdString(*result.error), error);
-    }
+    checkDecoded(result, records, error);
 }
 
 void TestTopicRecord::widthDescription_data()
