@@ -8,3 +8,5 @@ target_link_libraries(walk_driver PRIVATE zelmora_testsupport)
 zelmora_add_test(test_console app/test_console.cpp)
 add_dependencies(test_console walk_driver)
 target_compile_definitions(test_console PRIVATE ZELMORA_WALK_DRIVER="$<TARGET_FILE:walk_driver>")
+
+zelmora_web_view_teardown(test_home test_keys test_console)

@@ -23,3 +23,5 @@ target_compile_definitions(test_modeldata_fatal PRIVATE
     ZELMORA_CHAPTER_SCREEN_DRIVER="$<TARGET_FILE:chapterscreen_driver>")
 
 zelmora_add_test(test_reader_pages catalogue/test_reader_pages.cpp)
+
+zelmora_web_view_teardown(test_reader_pages test_modeldata_fatal)

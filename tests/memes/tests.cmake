@@ -12,3 +12,5 @@ target_compile_definitions(test_memesave PRIVATE
 # runs in a process of its own.
 zelmora_add_test(test_memesave_scale2 memes/test_memesave_scale2.cpp ${ZELMORA_MEME_TEST_SUPPORT})
 set_property(TEST test_memesave_scale2 APPEND PROPERTY ENVIRONMENT "QT_SCALE_FACTOR=2")
+
+zelmora_web_view_teardown(test_memeview test_picturepicker test_memesave test_memesave_scale2)

@@ -20,3 +20,5 @@ zelmora_add_test(test_album platform/test_album.cpp platform/albumpictures.h)
 add_dependencies(test_album album_writer)
 target_compile_definitions(test_album PRIVATE ZELMORA_ALBUM_WRITER="$<TARGET_FILE:album_writer>")
 set_tests_properties(test_album PROPERTIES LABELS unit)
+
+zelmora_web_view_teardown(test_tracking test_install test_prompt_x11)
