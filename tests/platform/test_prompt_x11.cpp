@@ -75,7 +75,13 @@ void TestPromptX11::promptOverAppWindowWithoutWindowManager()
     QList<XWindow> windows;
     QTRY_VERIFY_WITH_TIMEOUT((windows = appWindows(display)).size() >= 2 || app.state() == QProcess::NotRunning, 60000);
     QTest::qWait(500); // anything mapped late would now be on top
-    windows = appWindows(display);
+    // The prompt sizes itself to its words once they are laid out, and is placed again at
+    // each size: on a busy machine that may take a moment after it is first mapped.
+    const auto centred = [](const QList<XWindow> &list) {
+        return list.size() == 2 && qAbs(list.at(0).geometry.center().x() - list.at(1).geometry.center().x()) <= 1
+            && qAbs(list.at(0).geometry.center().y() - list.at(1).geometry.center().y()) <= 1;
+    };
+    QTest::qWaitFor([&] { return centred(windows = appWindows(display)); }, 15000);
     QVERIFY2(windows.size() == 2, qPrintable(QString::fromUtf8(app.readAllStandardError())));
     const XWindow prompt = windows.at(0);
     const XWindow main = windows.at(1);
