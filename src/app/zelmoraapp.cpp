@@ -130,6 +130,10 @@ void ZelmoraApp::startServices()
 
 void configureGuiApplication()
 {
+    QGuiApplication::setApplicationName(QStringLiteral("Zelmora"));
+    QGuiApplication::setOrganizationName(QStringLiteral("Zelmora"));
+    // The installed desktop entry: the desktop shows the entry's name and icon for the window.
+    QGuiApplication::setDesktopFileName(QStringLiteral("zelmora"));
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     QFont font(QStringLiteral("Noto Sans Arabic"));
     font.setPixelSize(17);
@@ -162,10 +166,6 @@ int ZelmoraApp::main(int argc, char *argv[])
     QThreadPool::globalInstance()->start([] { (void)QImageReader::supportedImageFormats(); });
     // The round logo is drawn at a quarter of its size; decode it meanwhile too.
     CircleLogoPainter::prefetch(platform::Bundle::main().imageURL(QStringLiteral("logo")).toLocalFile(), 0.25);
-    QGuiApplication::setApplicationName(QStringLiteral("Zelmora"));
-    QGuiApplication::setOrganizationName(QStringLiteral("Zelmora"));
-    // The installed desktop entry: the desktop shows the entry's name and icon for the window.
-    QGuiApplication::setDesktopFileName(QStringLiteral("zelmora"));
     configureGuiApplication();
 
     ZelmoraApp app;

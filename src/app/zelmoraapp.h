@@ -48,12 +48,16 @@ private:
     std::vector<QPointer<QQuickView>> m_windows;
 };
 
+// The app's process set-up, in two halves around the making of the QGuiApplication.
+// `ZelmoraApp::main` runs both, and so does every other program that shows the app's
+// screens (the tests' drivers and screen tests), so that what they run is what the app runs.
+
 // Sets up what must be in place before the application object is made: quiet library
-// logging and what the web engine needs. Called by `ZelmoraApp::main`.
+// logging and what the web engine needs.
 void prepareProcess();
 
-// Sets up what every process that shows the app's screens needs: the app's font, the
-// controls' style, the QML import path. Call after the QGuiApplication is made.
+// Sets up the application object as the app has it: its names and desktop entry, the
+// app's font and the controls' style. Call after the QGuiApplication is made.
 void configureGuiApplication();
 
 } // namespace zelmora

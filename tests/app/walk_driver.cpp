@@ -1,10 +1,12 @@
 // Runs the app's own entry, `ZelmoraApp::main`, and walks it as a user would: home, the
 // chapter screen, the first chapter's list, its first text (until the page has loaded),
 // back to the list, the chapter screen and home, the meme maker and back home; then it
-// quits. Interstitials that come up on the way are closed by their close button. The
-// driver writes nothing itself: what the process prints is the app's. It exits with 0
-// after a complete walk, or with the number of the step that failed.
+// quits. The two interstitials that come up on the way (back at the list, and leaving the
+// meme maker) are closed by their close button. Each step waits for what it needs, never
+// for a fixed time. The driver writes nothing itself: what the process prints is the
+// app's. It exits with 0 after a complete walk, or with the number of the step that failed.
 #include "app/zelmoraapp.h"
+#include "support/fakes.h"
 #include "support/screentest.h"
 
 #include <QCoreApplication>
@@ -34,69 +36,82 @@ QQuickItem *visibleItem(const QString &name)
     return nullptr;
 }
 
+// A step waits this long for what it expects: far more than any step takes, so that only
+// a step that cannot happen fails, however loaded the machine is.
+constexpr int kStepTimeout = 60000;
+
 QQuickItem *waitFor(const QString &name)
 {
     QQuickItem *item = nullptr;
-    (void)QTest::qWaitFor([&] { return (item = visibleItem(name)) != nullptr; }, 20000);
+    (void)QTest::qWaitFor([&] { return (item = visibleItem(name)) != nullptr; }, kStepTimeout);
     return item;
 }
 
-// Closes an interstitial that is showing, or that comes up within a short while.
-void closeInterstitial()
+// Whether the navigation stack has finished its transition, so that it takes a tap.
+bool settled()
 {
-    QQuickItem *close = nullptr;
-    (void)QTest::qWaitFor([&] { return (close = visibleItem(QStringLiteral("interstitialCloseButton"))) != nullptr; }, 1500);
-    if (close) {
-        click(close);
-        (void)QTest::qWaitFor([] { return !visibleItem(QStringLiteral("interstitialOverlay")); }, 5000);
-    }
+    QQuickItem *stack = visibleItem(QStringLiteral("navigationStack"));
+    return stack && !stack->property("busy").toBool();
 }
 
-// Taps the item named `name` until the item named `shown` is on screen (a tap during a
-// screen's transition is not taken).
-bool tapUntil(const QString &name, const QString &shown)
+// Closes the interstitial that the step before brought up.
+bool closeInterstitial()
 {
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        QQuickItem *item = waitFor(name);
-        if (!item)
-            return false;
-        click(item);
-        if (QTest::qWaitFor([&] { return visibleItem(shown) != nullptr; }, 3000))
-            return true;
-    }
-    return false;
+    QQuickItem *close = waitFor(QStringLiteral("interstitialCloseButton"));
+    if (!close)
+        return false;
+    click(close);
+    return QTest::qWaitFor([] { return !visibleItem(QStringLiteral("interstitialOverlay")); }, kStepTimeout);
+}
+
+// Taps the item named `name` once the screen has settled, and waits until the item named
+// `shown` is on screen.
+bool tap(const QString &name, const QString &shown)
+{
+    QQuickItem *item = nullptr;
+    if (!QTest::qWaitFor([&] { return (item = visibleItem(name)) && settled(); }, kStepTimeout))
+        return false;
+    click(item);
+    return QTest::qWaitFor([&] { return visibleItem(shown) != nullptr; }, kStepTimeout);
 }
 
 bool back(const QString &shown)
 {
-    closeInterstitial();
-    return tapUntil(QStringLiteral("backButton"), shown);
+    return tap(QStringLiteral("backButton"), shown);
+}
+
+// Waits until the test-ad client has answered `count` interstitial loads, so that the next
+// departure finds the ad loaded.
+bool adsAnswered(const zelmora::testing::AdClientWatch &ads, int count)
+{
+    return QTest::qWaitFor([&] { return ads.interstitialAnswers() >= count; }, kStepTimeout);
 }
 
 int walk()
 {
-    if (!tapUntil(QStringLiteral("topicListButton"), QStringLiteral("mainRecordList")))
+    static zelmora::testing::AdClientWatch ads;
+    if (!tap(QStringLiteral("topicListButton"), QStringLiteral("mainRecordList")))
         return 10;
-    if (!tapUntil(QStringLiteral("chapterButton1"), QStringLiteral("recordList")))
+    if (!tap(QStringLiteral("chapterButton1"), QStringLiteral("recordList")))
         return 11;
-    closeInterstitial();
-    if (!tapUntil(QStringLiteral("recordRow"), QStringLiteral("webView")))
+    if (!tap(QStringLiteral("recordRow"), QStringLiteral("webView")))
         return 12;
     QQuickItem *webView = waitFor(QStringLiteral("webView"));
     if (!QTest::qWaitFor([&] { return webView->property("loadProgress").toInt() == 100 && !webView->property("loading").toBool(); },
-                         60000))
+                         kStepTimeout))
         return 13;
-    if (!back(QStringLiteral("recordList")))
+    // The text page loaded an interstitial, which the list shows when it comes back.
+    if (!adsAnswered(ads, 1) || !back(QStringLiteral("recordList")) || !closeInterstitial())
         return 14;
     if (!back(QStringLiteral("mainRecordList")))
         return 15;
     if (!back(QStringLiteral("memeMakerButton")))
         return 16;
-    if (!tapUntil(QStringLiteral("memeMakerButton"), QStringLiteral("memeView")))
+    if (!tap(QStringLiteral("memeMakerButton"), QStringLiteral("memeView")))
         return 17;
-    if (!back(QStringLiteral("memeMakerButton")))
+    // So did the meme maker, shown when it goes.
+    if (!adsAnswered(ads, 2) || !back(QStringLiteral("memeMakerButton")) || !closeInterstitial())
         return 18;
-    closeInterstitial();
     return 0;
 }
 

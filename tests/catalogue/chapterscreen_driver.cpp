@@ -9,12 +9,10 @@
 #include <QGuiApplication>
 #include <QQuickView>
 #include <QTest>
-#include <QtWebView/QtWebView>
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QtWebView::initialize();
+    zelmora::prepareProcess();
     QGuiApplication application(argc, argv);
     zelmora::testing::prepareScreenTests();
     zelmora::setTopicFileReadObserver([](const QString &name) { zelmora::platform::printLine(QStringLiteral("read ") + name); });

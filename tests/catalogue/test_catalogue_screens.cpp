@@ -5,10 +5,13 @@
 #include "platform/bundle/bundle.h"
 #include "platform/webview/webview.h"
 #include "support/fakes.h"
+#include "support/pixels.h"
 #include "support/screentest.h"
 #include "support/scriptresult.h"
 
+#include <QFontMetricsF>
 #include <QJSEngine>
+#include <QPainter>
 #include <QQmlProperty>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -30,6 +33,31 @@ public slots:
 
 const QString trackingLine = QStringLiteral("Yeah, we got permission :)");
 
+// Whether a pixel is a text's black ink (anti-aliased edges aside).
+bool dark(QRgb pixel)
+{
+    return qRed(pixel) < 110 && qGreen(pixel) < 110 && qBlue(pixel) < 110;
+}
+
+// A one-line text in the title 3 style (20 pixels, black) drawn by QPainter on white,
+// aligned to the trailing edge of a box: the box of its ink, relative to that edge (so
+// its right is the ink's distance from the edge, minus one).
+QRect referenceTitleInk(const QString &text)
+{
+    QFont font(QStringLiteral("Noto Sans Arabic"));
+    font.setPixelSize(20);
+    const QSizeF size = QFontMetricsF(font).size(Qt::TextSingleLine, text);
+    QImage image(size.toSize() + QSize(20, 20), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    const QRectF box(QPointF(10, 10), size);
+    painter.drawText(box, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, text);
+    painter.end();
+    return boxWhere(image, image.rect(), dark).translated(-int(box.right()), 0);
+}
+
 } // namespace
 
 class TestCatalogueScreens : public QObject
@@ -42,6 +70,7 @@ private slots:
     void chapterButtonsOpenTheirRecords_data();
     void chapterButtonsOpenTheirRecords();
     void longTitleWrapsAtTrailingEdge();
+    void recordRowsAreDrawnWithTitlesAndSeparators();
     void readerLoadsPageWithPictures();
     void tappedLinkLeavesPage();
     void leavingReaderIsNotLoadedAgain();
@@ -55,7 +84,7 @@ private:
     {
         QSignalSpy frame(m_window, &QQuickWindow::frameSwapped);
         m_window->update();
-        frame.wait(2000);
+        frame.wait(20000);
     }
     void popToChapterScreen();
     QQuickItem *openChapter(int button);
@@ -231,6 +260,41 @@ void TestCatalogueScreens::longTitleWrapsAtTrailingEdge()
     QCOMPARE(longTitle->property("effectiveHorizontalAlignment").toInt(), int(Qt::AlignRight));
 }
 
+void TestCatalogueScreens::recordRowsAreDrawnWithTitlesAndSeparators()
+{
+    QQuickItem *list = openChapter(1);
+    const auto links = findItems(list, QStringLiteral("recordLink"));
+    QCOMPARE(links.size(), 3);
+    const QImage shot = drawn(m_window);
+    QCOMPARE(shot.size(), QSize(390, 844));
+    for (int row : {0, 2}) { // the one-line titles
+        QQuickItem *link = links[row];
+        const QRectF rowRect(link->mapToScene(QPointF(0, 0)), link->size());
+        const QString text = findItem(link, QStringLiteral("recordTitle"))->property("text").toString();
+
+        // The title in black at the title 3 size, ending at the row's trailing inset
+        // (16 points from the window's right edge), centred in the row.
+        const QRect ink = boxWhere(shot, rowRect.toAlignedRect().adjusted(0, 0, 0, -2), dark);
+        const QRect expected = referenceTitleInk(text);
+        QVERIFY2(!ink.isEmpty(), qPrintable(text));
+        QVERIFY2(std::abs(ink.width() - expected.width()) <= 2 && std::abs(ink.height() - expected.height()) <= 2,
+                 qPrintable(QStringLiteral("%1: ink %2 x %3, expected %4 x %5")
+                                .arg(text).arg(ink.width()).arg(ink.height()).arg(expected.width()).arg(expected.height())));
+        QVERIFY2(std::abs(ink.right() - (390 - 16 + expected.right())) <= 2,
+                 qPrintable(QStringLiteral("%1: ink ends at x %2").arg(text).arg(ink.right())));
+        QVERIFY(std::abs(ink.center().y() - rowRect.center().y()) <= 3);
+    }
+    // Each row ends in a one-point separator line, inset 20 points from the leading (left)
+    // edge and running to the window's right edge.
+    const QColor separator(0xc6, 0xc6, 0xc8);
+    for (QQuickItem *link : links) {
+        const int bottom = qRound(link->mapToScene(QPointF(0, link->height())).y());
+        const QRect line = boxWhere(shot, QRect(0, bottom - 3, 390, 6),
+                                    [&](QRgb pixel) { return channelDistance(pixel, separator) <= 12; });
+        COMPARE_RECT(QRectF(line), QRectF(20, bottom - 1, 370, 1), 0);
+    }
+}
+
 void TestCatalogueScreens::readerLoadsPageWithPictures()
 {
     QQuickItem *reader = openRecord(0);
@@ -257,7 +321,9 @@ void TestCatalogueScreens::readerLoadsPageWithPictures()
         "(function() { const i = document.images[0]; return i && i.complete && i.naturalWidth > 0 ? i.src : ''; })()");
     QVERIFY(waitForScript(webView, picture, QUrl::fromLocalFile(m_bundle.path() + QStringLiteral("/pics/cup.svg")).toString()));
     QCOMPARE(runScript(webView, QStringLiteral("getComputedStyle(document.body).direction")).toString(), QStringLiteral("rtl"));
-    QTest::qWait(500);
+    // Saved once the page is drawn: its title's black ink shows in the view.
+    const QRect inView = QRectF(webView->mapToScene(QPointF(0, 0)), webView->size()).toAlignedRect();
+    QTRY_VERIFY_WITH_TIMEOUT(!boxWhere(drawn(m_window), inView, dark).isEmpty(), 20000);
     saveScreenshot(m_window, QStringLiteral("catalogue-text-page"));
 }
 

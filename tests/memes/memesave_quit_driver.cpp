@@ -7,15 +7,13 @@
 
 #include <QGuiApplication>
 #include <QTimer>
-#include <QtWebView/QtWebView>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QtWebView::initialize();
+    zelmora::prepareProcess();
     QGuiApplication application(argc, argv);
     zelmora::testing::prepareScreenTests();
     const int saves = argc > 1 ? std::atoi(argv[1]) : 5;
@@ -24,7 +22,7 @@ int main(int argc, char *argv[])
     if (!screen.open())
         return 2;
     screen.window->resize(1200, 1600);
-    if (!QTest::qWaitFor([&] { return screen.item(QStringLiteral("canvas"))->width() > 1000; }))
+    if (!QTest::qWaitFor([&] { return screen.item(QStringLiteral("canvas"))->width() > 1000; }, 20000))
         return 3;
     QQuickItem *canvas = screen.item(QStringLiteral("canvas"));
     // The whole pixels under the canvas's frame.

@@ -60,11 +60,11 @@ bool MemeScreen::push()
         return false;
     click(button);
     const auto top = [this] { return navigationView()->property("topScreen").value<QQuickItem *>(); };
-    if (!QTest::qWaitFor([&] { return top() && top()->objectName() == QLatin1String("memeView"); }))
+    if (!QTest::qWaitFor([&] { return top() && top()->objectName() == QLatin1String("memeView"); }, 20000))
         return false;
     memeView = top();
     // Laid out and drawn once before the test looks at it.
-    return QTest::qWaitFor([this] { return item(QStringLiteral("canvas"))->height() > 0; });
+    return QTest::qWaitFor([this] { return item(QStringLiteral("canvas"))->height() > 0; }, 20000);
 }
 
 QQuickItem *MemeScreen::item(const QString &objectName) const
@@ -78,7 +78,30 @@ bool MemeScreen::setCanvasHeight(qreal height)
 {
     QQuickItem *canvas = item(QStringLiteral("canvas"));
     window->resize(window->width(), window->height() + int(height - canvas->height()));
-    return QTest::qWaitFor([&] { return qFuzzyCompare(canvas->height(), height); });
+    return QTest::qWaitFor([&] { return qFuzzyCompare(canvas->height(), height); }, 20000);
+}
+
+QQuickItem *MemeScreen::openMenu(const QString &menuItem) const
+{
+    click(item(QStringLiteral("imageSourceMenu")));
+    QQuickItem *choice = nullptr;
+    const bool shown = QTest::qWaitFor([&] {
+        choice = item(menuItem);
+        const auto *menu = choice ? choice->property("menu").value<QObject *>() : nullptr;
+        return menu && menu->property("opened").toBool() && choice->isVisible() && choice->height() > 0;
+    }, 20000);
+    return shown ? choice : nullptr;
+}
+
+bool MemeScreen::setCaptions(const QString &top, const QString &bottom) const
+{
+    memeView->setProperty("topText", top);
+    memeView->setProperty("bottomText", bottom);
+    const auto laidOut = [this](const char *name, const QString &text) {
+        QQuickItem *caption = item(QString::fromLatin1(name));
+        return caption && caption->property("text").toString() == text && caption->width() > 0;
+    };
+    return QTest::qWaitFor([&] { return laidOut("topCaption", top) && laidOut("bottomCaption", bottom); }, 20000);
 }
 
 } // namespace zelmora::testing

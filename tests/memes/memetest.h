@@ -45,6 +45,11 @@ struct MemeScreen
     QQuickItem *navigationView() const;
     // Resizes the window so that the canvas is `height` points high.
     bool setCanvasHeight(qreal height);
+    // Opens the picture source menu and returns its item of that name once the menu is
+    // open and takes a tap; nullptr when it does not open.
+    QQuickItem *openMenu(const QString &menuItem) const;
+    // Sets the two captions and waits until they are laid out; false when they are not.
+    bool setCaptions(const QString &top, const QString &bottom) const;
 };
 
 } // namespace zelmora::testing

@@ -130,9 +130,7 @@ void TestMemeSave::twoSavesMakeTwoPicturesOfTheCanvas()
     click(save);
     QTRY_COMPARE(pictures.savedPictures().size(), 1);
 
-    screen.memeView->setProperty("topText", QStringLiteral("فوق"));
-    screen.memeView->setProperty("bottomText", QStringLiteral("تحت"));
-    QTest::qWait(50);
+    QVERIFY(screen.setCaptions(QStringLiteral("فوق"), QStringLiteral("تحت")));
     click(save);
     click(save);
     QTRY_COMPARE(pictures.savedPictures().size(), 3);

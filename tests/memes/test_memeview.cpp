@@ -100,18 +100,16 @@ void TestMemeView::initTestCase()
 
 ImagePickerController *TestMemeView::openPicker(MemeScreen &screen, const QString &menuItem)
 {
-    click(screen.item(QStringLiteral("imageSourceMenu")));
-    QQuickItem *choice = nullptr;
-    if (!QTest::qWaitFor([&] { return (choice = screen.item(menuItem)) && choice->isVisible() && choice->height() > 0; }))
+    QQuickItem *choice = screen.openMenu(menuItem);
+    if (!choice)
         return nullptr;
-    QTest::qWait(50);
     click(choice);
     ImagePickerController *controller = nullptr;
     (void)QTest::qWaitFor([&] {
         auto *picker = qobject_cast<ImagePicker *>(screen.item(QStringLiteral("imagePicker")));
         controller = picker ? picker->controller() : nullptr;
         return controller != nullptr;
-    });
+    }, 20000);
     return controller;
 }
 
@@ -186,7 +184,10 @@ void TestMemeView::pickerOpensOnChosenSource()
             QQuickItem *chooser = nullptr;
             QTRY_VERIFY((chooser = findItem(controller->view(), QStringLiteral("picturePicker"))) && chooser->isVisible());
             QVERIFY(!controller->view()->findChild<QObject *>(QStringLiteral("photoLibraryDialog")));
-            QTest::qWait(50);
+            // Shown once the folder has been read.
+            QObject *folder = controller->view()->findChild<QObject *>(QStringLiteral("pictureFolderModel"));
+            QVERIFY(folder);
+            QTRY_VERIFY_WITH_TIMEOUT(!folder->property("loading").toBool(), 20000);
             saveScreenshot(screen.window, QStringLiteral("memes-picker-library"));
         }
         controller->cancel();
@@ -342,9 +343,7 @@ void TestMemeView::topCaptionOffset()
         QCOMPARE(drawnBottomRight.y(), canvasHeight + e.dy);
     }
     if (qFuzzyCompare(canvasHeight, 500.0)) {
-        screen.memeView->setProperty("topText", QStringLiteral("النص العلوي للميم"));
-        screen.memeView->setProperty("bottomText", QStringLiteral("والنص السفلي"));
-        QTest::qWait(50);
+        QVERIFY(screen.setCaptions(QStringLiteral("النص العلوي للميم"), QStringLiteral("والنص السفلي")));
         saveScreenshot(screen.window, QStringLiteral("memes-editor-captions"));
     }
 }

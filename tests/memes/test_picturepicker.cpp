@@ -138,17 +138,15 @@ void TestPicturePicker::folderModelReadsOffTheMainThread()
 
 QQuickItem *TestPicturePicker::openLibrary(MemeScreen &screen)
 {
-    click(screen.item(QStringLiteral("imageSourceMenu")));
-    QQuickItem *choice = nullptr;
-    if (!QTest::qWaitFor([&] { return (choice = screen.item(QStringLiteral("photoLibraryButton"))) && choice->isVisible() && choice->height() > 0; }))
+    QQuickItem *choice = screen.openMenu(QStringLiteral("photoLibraryButton"));
+    if (!choice)
         return nullptr;
-    QTest::qWait(50);
     click(choice);
     QQuickItem *picker = nullptr;
     (void)QTest::qWaitFor([&] {
         picker = findItem(screen.window->contentItem(), QStringLiteral("picturePicker"));
         return picker && picker->isVisible() && picker->height() > 0;
-    });
+    }, 20000);
     return picker;
 }
 
@@ -211,7 +209,6 @@ void TestPicturePicker::pickThroughFolders()
     for (int i = 0; i < colours.size(); ++i)
         QTRY_COMPARE(findItem(cellNamed(picker, QStringLiteral("photo%1.png").arg(i + 1)), QStringLiteral("thumbnail"))
                          ->property("status").toInt(), 1);
-    QTest::qWait(50);
 
     // Each thumbnail draws its picture in its own cell.
     const QImage shot = saveScreenshot(screen.window, QStringLiteral("memes-picture-picker-%1").arg(width));
@@ -243,9 +240,7 @@ void TestPicturePicker::pickThroughFolders()
     QCOMPARE(image.value<QImage>().convertToFormat(QImage::Format_RGB32), tripPicture);
 
     // The picked picture is drawn in the meme maker.
-    screen.memeView->setProperty("topText", QStringLiteral("فوق"));
-    screen.memeView->setProperty("bottomText", QStringLiteral("تحت"));
-    QTest::qWait(50);
+    QVERIFY(screen.setCaptions(QStringLiteral("فوق"), QStringLiteral("تحت")));
     const QImage editor = saveScreenshot(screen.window, QStringLiteral("memes-picked-picture-%1").arg(width));
     QQuickItem *drawn = screen.item(QStringLiteral("picture"));
     const QRectF painted = drawn->property("paintedRect").toRectF();

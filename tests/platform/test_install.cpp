@@ -61,6 +61,7 @@ class TestInstall : public QObject
     Q_OBJECT
 private slots:
     void installsLikeADesktopApp();
+    void copiedProgramHasNoPackage();
 };
 
 void TestInstall::installsLikeADesktopApp()
@@ -81,12 +82,13 @@ void TestInstall::installsLikeADesktopApp()
     const QString icon = prefix + QStringLiteral("/share/icons/hicolor/scalable/apps/zelmora.svg");
     QVERIFY(QSvgRenderer(icon).isValid());
 
-    // The desktop entry starts the program by name with the icon of that name, and passes
-    // the freedesktop validator.
+    // The desktop entry starts the installed program by its path (so the menu entry does not
+    // depend on PATH), with the icon of the program's name, and passes the freedesktop
+    // validator.
     const QString entryPath = prefix + QStringLiteral("/share/applications/zelmora.desktop");
     const auto entry = desktopEntry(entryPath);
     QCOMPARE(entry.value(QStringLiteral("Type")), QStringLiteral("Application"));
-    QCOMPARE(entry.value(QStringLiteral("Exec")), QStringLiteral("zelmora"));
+    QCOMPARE(entry.value(QStringLiteral("Exec")), prefix + QStringLiteral("/bin/zelmora"));
     QCOMPARE(entry.value(QStringLiteral("Icon")), QStringLiteral("zelmora"));
     QCOMPARE(entry.value(QStringLiteral("Name")), QStringLiteral("Zelmora"));
     QCOMPARE(entry.value(QStringLiteral("Name[ar]")), QStringLiteral("زلمورا"));
@@ -116,6 +118,21 @@ void TestInstall::installsLikeADesktopApp()
     QVERIFY(broken.exitCode != 0);
     QVERIFY2(broken.err.contains(QStringLiteral("ModelData:23: Fatal error: Couldn't find topics3.json in main bundle.")),
              qPrintable(broken.err));
+}
+
+// The program copied out of the build tree, with no package beside it, reads nothing from
+// the tree it was built in: it finds no package and says so.
+void TestInstall::copiedProgramHasNoPackage()
+{
+    QTemporaryDir work;
+    QVERIFY(QDir().mkpath(work.filePath(QStringLiteral("bin"))));
+    const QString copy = work.filePath(QStringLiteral("bin/zelmora"));
+    QVERIFY(QFile::copy(QStringLiteral(ZELMORA_BUILD_DIR "/bin/zelmora"), copy));
+    const Run check = run(copy, {QStringLiteral("--check-package")});
+    QVERIFY(check.exitCode != 0);
+    QVERIFY2(check.err.contains(QStringLiteral("ModelData:23: Fatal error: Couldn't find topics1.json in main bundle.")),
+             qPrintable(check.err));
+    QVERIFY2(!check.err.contains(QStringLiteral(ZELMORA_BUILD_DIR)), qPrintable(check.err));
 }
 
 QTEST_GUILESS_MAIN(TestInstall)

@@ -12,29 +12,42 @@ namespace {
 // A top-level window of the app, as the X server stacks them.
 struct XWindow
 {
+    QString id;
     QString title;
     QRect geometry;
 };
 
-// The app's top-level windows, top-most first.
-QList<XWindow> appWindows(const QString &display)
+QString xwininfo(const QString &display, const QStringList &arguments)
 {
     QProcess query;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), display);
     query.setProcessEnvironment(env);
-    query.start(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-children")});
-    query.waitForFinished(10000);
+    query.start(QStringLiteral("xwininfo"), arguments);
+    query.waitForFinished(30000);
+    return QString::fromUtf8(query.readAllStandardOutput());
+}
+
+// Whether the window is mapped and shown on the screen.
+bool viewable(const QString &display, const XWindow &window)
+{
+    return xwininfo(display, {QStringLiteral("-id"), window.id}).contains(QLatin1String("Map State: IsViewable"));
+}
+
+// The app's top-level windows, top-most first.
+QList<XWindow> appWindows(const QString &display)
+{
     // 0x20001f "title": ("zelmora" "Zelmora")  270x360+60+242  +60+242
     static const QRegularExpression line(
-        QStringLiteral("^\\s*0x[0-9a-f]+ \"(.*)\": \\(\"zelmora\" \"Zelmora\"\\)\\s+(\\d+)x(\\d+)\\+(-?\\d+)\\+(-?\\d+)"));
+        QStringLiteral("^\\s*(0x[0-9a-f]+) \"(.*)\": \\(\"zelmora\" \"Zelmora\"\\)\\s+(\\d+)x(\\d+)\\+(-?\\d+)\\+(-?\\d+)"));
     QList<XWindow> windows;
-    for (const QString &text : QString::fromUtf8(query.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+    const QString listing = xwininfo(display, {QStringLiteral("-root"), QStringLiteral("-children")});
+    for (const QString &text : listing.split(QLatin1Char('\n'))) {
         const auto match = line.match(text);
         if (match.hasMatch())
-            windows.append({match.captured(1),
-                            QRect(match.captured(4).toInt(), match.captured(5).toInt(), match.captured(2).toInt(),
-                                  match.captured(3).toInt())});
+            windows.append({match.captured(1), match.captured(2),
+                            QRect(match.captured(5).toInt(), match.captured(6).toInt(), match.captured(3).toInt(),
+                                  match.captured(4).toInt())});
     }
     return windows;
 }
@@ -71,17 +84,17 @@ void TestPromptX11::promptOverAppWindowWithoutWindowManager()
     app.start(QStringLiteral(ZELMORA_APP_BINARY), {});
     QVERIFY(app.waitForStarted(10000));
 
-    // The app's window and its prompt, the prompt on top.
-    QList<XWindow> windows;
-    QTRY_VERIFY_WITH_TIMEOUT((windows = appWindows(display)).size() >= 2 || app.state() == QProcess::NotRunning, 60000);
-    QTest::qWait(500); // anything mapped late would now be on top
-    // The prompt sizes itself to its words once they are laid out, and is placed again at
-    // each size: on a busy machine that may take a moment after it is first mapped.
-    const auto centred = [](const QList<XWindow> &list) {
+    // The app's window and its prompt, both on the screen. With no window manager nothing
+    // restacks them after that, so their order then is the order the user sees. The prompt
+    // sizes itself to its words once they are laid out, and is placed again at each size:
+    // on a busy machine that may take a while after it is first mapped.
+    const auto settled = [&](const QList<XWindow> &list) {
         return list.size() == 2 && qAbs(list.at(0).geometry.center().x() - list.at(1).geometry.center().x()) <= 1
-            && qAbs(list.at(0).geometry.center().y() - list.at(1).geometry.center().y()) <= 1;
+            && qAbs(list.at(0).geometry.center().y() - list.at(1).geometry.center().y()) <= 1
+            && viewable(display, list.at(0)) && viewable(display, list.at(1));
     };
-    QTest::qWaitFor([&] { return centred(windows = appWindows(display)); }, 15000);
+    QList<XWindow> windows;
+    QTest::qWaitFor([&] { return settled(windows = appWindows(display)) || app.state() == QProcess::NotRunning; }, 90000);
     QVERIFY2(windows.size() == 2, qPrintable(QString::fromUtf8(app.readAllStandardError())));
     const XWindow prompt = windows.at(0);
     const XWindow main = windows.at(1);

@@ -134,6 +134,26 @@ void FakeAdClient::presentInterstitial(const std::shared_ptr<platform::ads::Inte
     presentations.append(Presentation{ad, root});
 }
 
+AdClientWatch::AdClientWatch() : m_client(platform::ads::MobileAds::shared().backend())
+{
+    platform::ads::MobileAds::shared().setBackend(this);
+}
+
+AdClientWatch::~AdClientWatch()
+{
+    platform::ads::MobileAds::shared().setBackend(nullptr);
+}
+
+void AdClientWatch::loadInterstitial(const QString &adUnitID, const platform::ads::AdRequest &request,
+                                     platform::ads::InterstitialLoadCompletion completion)
+{
+    m_client.loadInterstitial(adUnitID, request,
+                              [answers = m_answers, completion = std::move(completion)](auto ad, auto error) {
+                                  ++*answers;
+                                  completion(std::move(ad), std::move(error));
+                              });
+}
+
 void FakeAdClient::complete(qsizetype index, std::shared_ptr<platform::ads::InterstitialAd> ad,
                             std::optional<platform::ads::AdError> error)
 {

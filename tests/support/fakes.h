@@ -108,4 +108,32 @@ public:
     void presentInterstitial(const std::shared_ptr<platform::ads::InterstitialAd> &ad, QQuickItem *root) override;
 };
 
+// The desktop advertising client as the app has it, watched: counts the interstitial
+// loads it has answered, so a test can wait for an answer instead of for the client's delay.
+class AdClientWatch : public platform::ads::AdClientBackend
+{
+public:
+    AdClientWatch();
+    ~AdClientWatch() override;
+    int interstitialAnswers() const { return *m_answers; }
+
+    void start() override { m_client.start(); }
+    platform::ads::AdSize adaptiveBannerSize(qreal width) override { return m_client.adaptiveBannerSize(width); }
+    void loadBanner(platform::ads::BannerView *banner, const platform::ads::AdRequest &request) override
+    {
+        m_client.loadBanner(banner, request);
+    }
+    void loadInterstitial(const QString &adUnitID, const platform::ads::AdRequest &request,
+                          platform::ads::InterstitialLoadCompletion completion) override;
+    void presentInterstitial(const std::shared_ptr<platform::ads::InterstitialAd> &ad, QQuickItem *root) override
+    {
+        m_client.presentInterstitial(ad, root);
+    }
+
+private:
+    platform::ads::AdClientBackend &m_client;
+    // Shared with the answers still on their way when the watch goes.
+    std::shared_ptr<int> m_answers = std::make_shared<int>(0);
+};
+
 } // namespace zelmora::testing

@@ -37,6 +37,19 @@ inline QRect differingBox(const QImage &a, const QImage &b, int threshold = 40)
     return box;
 }
 
+// The box of the pixels of `area` that `inside` takes.
+template <typename Predicate>
+QRect boxWhere(const QImage &image, const QRect &area, Predicate inside)
+{
+    QRect box;
+    const QRect clipped = area & image.rect();
+    for (int y = clipped.top(); y <= clipped.bottom(); ++y)
+        for (int x = clipped.left(); x <= clipped.right(); ++x)
+            if (inside(image.pixel(x, y)))
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
 inline QString describe(const QRectF &r)
 {
     return QStringLiteral("(%1, %2, %3 x %4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());

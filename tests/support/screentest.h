@@ -17,20 +17,20 @@ void click(QQuickItem *item);
 // Saves a PNG of the window under build/screenshots/NAME.png; returns the image.
 QImage saveScreenshot(QQuickWindow *window, const QString &name);
 
-// Prepares a test process that shows screens: font, style, no animations.
+// Prepares a test process that shows screens, once its application object is made: the
+// app's set-up of it (names, font, style), and no animations.
 void prepareScreenTests();
 
 } // namespace zelmora::testing
 
-// The main function of a test that shows screens: the web view is set up before the
-// application object, as in the app.
+// The main function of a test that shows screens: the process is set up as the app's is.
+#include "app/zelmoraapp.h"
 #include <QGuiApplication>
 #include <QtTest/QTest>
-#include <QtWebView/QtWebView>
 #define ZELMORA_TEST_MAIN(TestObject)                                                    \
     int main(int argc, char *argv[])                                                     \
     {                                                                                    \
-        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); QtWebView::initialize();                                                       \
+        zelmora::prepareProcess();                                                       \
         QGuiApplication app(argc, argv);                                                 \
         zelmora::testing::prepareScreenTests();                                          \
         TestObject tc;                                                                   \

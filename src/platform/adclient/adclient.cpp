@@ -62,38 +62,19 @@ public:
             engine = qmlEngine(firstQmlItem(window->contentItem()));
         if (!engine)
             return;
-        QPointer<QQuickItem> target(root);
-        // Nothing is drawn over a web view: the overlay waits until none is on screen.
-        auto *poll = new QTimer(root);
-        poll->setInterval(40);
-        auto tries = std::make_shared<int>(0);
-        auto show = [target, engine, poll, tries] {
-            if (!target) {
-                poll->stop();
-                poll->deleteLater();
-                return;
-            }
-            if (webViewOnScreen(target->window() ? target->window()->contentItem() : target.data()) && ++*tries < 250)
-                return;
-            poll->stop();
-            poll->deleteLater();
-            if (target->findChild<QQuickItem *>(QStringLiteral("interstitialOverlay"), Qt::FindDirectChildrenOnly))
-                return; // already showing
-            QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/qt/qml/Zelmora/platform/adclient/TestInterstitialCreative.qml")));
-            auto *overlay = qobject_cast<QQuickItem *>(component.create());
-            if (!overlay)
-                return;
-            overlay->setParent(target);
-            overlay->setParentItem(target);
-            overlay->setZ(1e6);
-            // The ad takes the keyboard from the screen under it while it shows.
-            overlay->forceActiveFocus();
-            // Its close button takes it down.
-            QQmlEngine::setObjectOwnership(overlay, QQmlEngine::JavaScriptOwnership);
-        };
-        QObject::connect(poll, &QTimer::timeout, root, show);
-        poll->start();
-        show();
+        if (root->findChild<QQuickItem *>(QStringLiteral("interstitialOverlay"), Qt::FindDirectChildrenOnly))
+            return; // already showing
+        QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/qt/qml/Zelmora/platform/adclient/TestInterstitialCreative.qml")));
+        auto *overlay = qobject_cast<QQuickItem *>(component.create());
+        if (!overlay)
+            return;
+        overlay->setParent(root);
+        overlay->setParentItem(root);
+        overlay->setZ(1e6);
+        // The ad takes the keyboard from the screen under it while it shows.
+        overlay->forceActiveFocus();
+        // Its close button takes it down.
+        QQmlEngine::setObjectOwnership(overlay, QQmlEngine::JavaScriptOwnership);
     }
 
 private:
@@ -114,16 +95,6 @@ private:
             if (QQuickItem *found = firstQmlItem(child))
                 return found;
         return nullptr;
-    }
-
-    static bool webViewOnScreen(QQuickItem *item)
-    {
-        if (!item || !item->isVisible())
-            return false;
-        if (item->inherits("QQuickWebView") || item->inherits("QQuickWebEngineView"))
-            return true;
-        const auto children = item->childItems();
-        return std::any_of(children.begin(), children.end(), [](QQuickItem *c) { return webViewOnScreen(c); });
     }
 };
 
@@ -184,7 +155,6 @@ BannerView::BannerView(AdSize size, QQuickItem *parent) : QQuickItem(parent), m_
 void BannerView::load(const AdRequest &request)
 {
     m_request = request;
-    ++m_loadCount;
     MobileAds::shared().backend().loadBanner(this, request);
 }
 

@@ -18,9 +18,6 @@ struct AdSize
     unsigned flags = 0;
 };
 
-// The standard banner size.
-inline constexpr AdSize kAdSizeBanner{320, 50, 0};
-
 // An ad request, bound to a window scene or to none.
 class AdRequest
 {
@@ -127,7 +124,6 @@ public:
     void setRootViewController(QQuickItem *root) { m_root = root; }
     void load(const AdRequest &request);
     const AdRequest &lastRequest() const { return m_request; }
-    int loadCount() const { return m_loadCount; }
 
     bool isLoaded() const { return m_creative != nullptr; }
     // Shows a creative that fills the banner (the backend calls this when an ad arrives).
@@ -142,7 +138,6 @@ private:
     QPointer<QQuickItem> m_root;
     QPointer<QQuickItem> m_creative;
     AdRequest m_request;
-    int m_loadCount = 0;
 };
 
 } // namespace zelmora::platform::ads

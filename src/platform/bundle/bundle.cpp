@@ -9,6 +9,8 @@
 
 namespace zelmora::platform {
 namespace {
+// Empty when there is no package: no variable set, and no package folder where the
+// program stands (or no application object yet to say where that is).
 QString defaultBundlePath()
 {
     const QByteArray env = qgetenv("ZELMORA_BUNDLE_DIR");
@@ -19,7 +21,7 @@ QString defaultBundlePath()
         if (QFileInfo(beside).isDir())
             return QDir(beside).absolutePath();
     }
-    return QStringLiteral(ZELMORA_BUILD_BUNDLE_DIR);
+    return {};
 }
 
 QString &overridePath()
@@ -46,7 +48,10 @@ std::optional<QString> Bundle::pathForResource(const QString &name) const
 {
     if (name.isEmpty() || name.contains(QLatin1Char('/')) || name == QLatin1String("..") || name == QLatin1String("."))
         return std::nullopt;
-    const QString path = bundlePath() + QLatin1Char('/') + name;
+    const QString folder = bundlePath();
+    if (folder.isEmpty())
+        return std::nullopt;
+    const QString path = folder + QLatin1Char('/') + name;
     if (!QFileInfo::exists(path))
         return std::nullopt;
     return path;
@@ -54,8 +59,11 @@ std::optional<QString> Bundle::pathForResource(const QString &name) const
 
 QUrl Bundle::imageURL(const QString &name) const
 {
+    const QString folder = bundlePath();
+    if (folder.isEmpty())
+        return {};
     for (const char *ext : {".svg", ".png", ".jpg"}) {
-        const QString path = bundlePath() + QStringLiteral("/images/") + name + QLatin1String(ext);
+        const QString path = folder + QStringLiteral("/images/") + name + QLatin1String(ext);
         if (QFileInfo::exists(path))
             return QUrl::fromLocalFile(path);
     }
@@ -64,7 +72,10 @@ QUrl Bundle::imageURL(const QString &name) const
 
 QVariant Bundle::infoValue(const QString &key) const
 {
-    QFile file(bundlePath() + QStringLiteral("/settings.json"));
+    const QString folder = bundlePath();
+    if (folder.isEmpty())
+        return {};
+    QFile file(folder + QStringLiteral("/settings.json"));
     if (!file.open(QIODevice::ReadOnly))
         return {};
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll());

@@ -51,7 +51,6 @@ public:
     ~ImagePickerController() override;
 
     void setDelegate(ImagePickerControllerDelegate *delegate) { m_delegate = delegate; }
-    ImagePickerControllerDelegate *delegate() const { return m_delegate; }
     void setSourceType(SourceType type) { m_sourceType = type; }
     SourceType sourceType() const { return m_sourceType; }
 

@@ -9,8 +9,6 @@ Popup {
 
     property bool isPresented: false
 
-    signal dismissedByUser()
-
     parent: Overlay.overlay
     modal: true
     focus: true
@@ -22,12 +20,7 @@ Popup {
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     onIsPresentedChanged: root.isPresented ? root.open() : root.close()
     Component.onCompleted: if (root.isPresented) root.open()
-    onClosed: {
-        if (root.isPresented) {
-            root.isPresented = false;
-            root.dismissedByUser();
-        }
-    }
+    onClosed: root.isPresented = false
     background: Rectangle {
         color: "white"
         radius: 12
