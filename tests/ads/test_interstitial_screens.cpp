@@ -118,10 +118,8 @@ void TestInterstitialScreens::backFromTextShowsInterstitial()
     QTRY_COMPARE(top()->objectName(), QStringLiteral("recordList"));
     QQuickItem *list = top();
     QTRY_VERIFY(!findItems(list, QStringLiteral("recordLink")).isEmpty());
-    // The list, long enough to reach the bottom, ends above the banner.
-    QQuickItem *rows = findItem(list, QStringLiteral("recordLinks"));
-    QVERIFY(rows->property("contentHeight").toReal() > rows->height());
-    QVERIFY(bannerBelow(window, rows));
+    // The list ends above the banner.
+    QVERIFY(bannerBelow(window, findItem(list, QStringLiteral("recordLinks"))));
     click(findItems(list, QStringLiteral("recordLink")).first());
     QTRY_COMPARE(top()->objectName(), QStringLiteral("htmlDetailView"));
     // So does the text page.

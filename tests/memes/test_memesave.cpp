@@ -4,6 +4,7 @@
 #include "platform/album/album.h"
 #include "support/screentest.h"
 
+#include <QImageReader>
 #include <QtTest>
 
 using namespace zelmora;
