@@ -81,7 +81,8 @@ void TestInterstitialScreens::leavingMemeMakerShowsInterstitial()
     QMetaObject::invokeMethod(nav, "pop");
     QTRY_VERIFY(findItem(window->contentItem(), QStringLiteral("interstitialOverlay")));
     QVERIFY(!console.lines().contains(QStringLiteral("Ad wasn't ready")));
-    const QImage shot = saveScreenshot(window, QStringLiteral("interstitial-meme-maker")).convertToFormat(QImage::Format_RGB32);
+    const QImage shot =
+        saveScreenshot(window, QStringLiteral("interstitial-meme-maker")).convertToFormat(QImage::Format_RGB32);
 
     // The close button is drawn where it takes the tap: its white ring and cross fill a
     // 36-point box 16 points in from the top right corner, on the ad's dark ground.

@@ -97,8 +97,9 @@ int walk()
     if (!tap(QStringLiteral("recordRow"), QStringLiteral("webView")))
         return 12;
     QQuickItem *webView = waitFor(QStringLiteral("webView"));
-    if (!QTest::qWaitFor([&] { return webView->property("loadProgress").toInt() == 100 && !webView->property("loading").toBool(); },
-                         kStepTimeout))
+    if (!QTest::qWaitFor(
+            [&] { return webView->property("loadProgress").toInt() == 100 && !webView->property("loading").toBool(); },
+            kStepTimeout))
         return 13;
     // The text page loaded an interstitial, which the list shows when it comes back.
     if (!adsAnswered(ads, 1) || !back(QStringLiteral("recordList")) || !closeInterstitial())

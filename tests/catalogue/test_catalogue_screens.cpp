@@ -279,7 +279,11 @@ void TestCatalogueScreens::recordRowsAreDrawnWithTitlesAndSeparators()
         QVERIFY2(!ink.isEmpty(), qPrintable(text));
         QVERIFY2(std::abs(ink.width() - expected.width()) <= 2 && std::abs(ink.height() - expected.height()) <= 2,
                  qPrintable(QStringLiteral("%1: ink %2 x %3, expected %4 x %5")
-                                .arg(text).arg(ink.width()).arg(ink.height()).arg(expected.width()).arg(expected.height())));
+                                .arg(text)
+                                .arg(ink.width())
+                                .arg(ink.height())
+                                .arg(expected.width())
+                                .arg(expected.height())));
         QVERIFY2(std::abs(ink.right() - (390 - 16 + expected.right())) <= 2,
                  qPrintable(QStringLiteral("%1: ink ends at x %2").arg(text).arg(ink.right())));
         QVERIFY(std::abs(ink.center().y() - rowRect.center().y()) <= 3);

@@ -85,11 +85,13 @@ QQuickItem *MemeScreen::openMenu(const QString &menuItem) const
 {
     click(item(QStringLiteral("imageSourceMenu")));
     QQuickItem *choice = nullptr;
-    const bool shown = QTest::qWaitFor([&] {
-        choice = item(menuItem);
-        const auto *menu = choice ? choice->property("menu").value<QObject *>() : nullptr;
-        return menu && menu->property("opened").toBool() && choice->isVisible() && choice->height() > 0;
-    }, 20000);
+    const bool shown = QTest::qWaitFor(
+        [&] {
+            choice = item(menuItem);
+            const auto *menu = choice ? choice->property("menu").value<QObject *>() : nullptr;
+            return menu && menu->property("opened").toBool() && choice->isVisible() && choice->height() > 0;
+        },
+        20000);
     return shown ? choice : nullptr;
 }
 

@@ -105,11 +105,13 @@ ImagePickerController *TestMemeView::openPicker(MemeScreen &screen, const QStrin
         return nullptr;
     click(choice);
     ImagePickerController *controller = nullptr;
-    (void)QTest::qWaitFor([&] {
-        auto *picker = qobject_cast<ImagePicker *>(screen.item(QStringLiteral("imagePicker")));
-        controller = picker ? picker->controller() : nullptr;
-        return controller != nullptr;
-    }, 20000);
+    (void)QTest::qWaitFor(
+        [&] {
+            auto *picker = qobject_cast<ImagePicker *>(screen.item(QStringLiteral("imagePicker")));
+            controller = picker ? picker->controller() : nullptr;
+            return controller != nullptr;
+        },
+        20000);
     return controller;
 }
 

@@ -143,10 +143,12 @@ QQuickItem *TestPicturePicker::openLibrary(MemeScreen &screen)
         return nullptr;
     click(choice);
     QQuickItem *picker = nullptr;
-    (void)QTest::qWaitFor([&] {
-        picker = findItem(screen.window->contentItem(), QStringLiteral("picturePicker"));
-        return picker && picker->isVisible() && picker->height() > 0;
-    }, 20000);
+    (void)QTest::qWaitFor(
+        [&] {
+            picker = findItem(screen.window->contentItem(), QStringLiteral("picturePicker"));
+            return picker && picker->isVisible() && picker->height() > 0;
+        },
+        20000);
     return picker;
 }
 

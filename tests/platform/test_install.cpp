@@ -130,8 +130,9 @@ void TestInstall::copiedProgramHasNoPackage()
     QVERIFY(QFile::copy(QStringLiteral(ZELMORA_BUILD_DIR "/bin/zelmora"), copy));
     const Run check = run(copy, {QStringLiteral("--check-package")});
     QVERIFY(check.exitCode != 0);
-    QVERIFY2(check.err.contains(QStringLiteral("ModelData:23: Fatal error: Couldn't find topics1.json in main bundle.")),
-             qPrintable(check.err));
+    QVERIFY2(
+        check.err.contains(QStringLiteral("ModelData:23: Fatal error: Couldn't find topics1.json in main bundle.")),
+        qPrintable(check.err));
     QVERIFY2(!check.err.contains(QStringLiteral(ZELMORA_BUILD_DIR)), qPrintable(check.err));
 }
 

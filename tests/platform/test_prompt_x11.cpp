@@ -38,8 +38,8 @@ bool viewable(const QString &display, const XWindow &window)
 QList<XWindow> appWindows(const QString &display)
 {
     // 0x20001f "title": ("zelmora" "Zelmora")  270x360+60+242  +60+242
-    static const QRegularExpression line(
-        QStringLiteral("^\\s*(0x[0-9a-f]+) \"(.*)\": \\(\"zelmora\" \"Zelmora\"\\)\\s+(\\d+)x(\\d+)\\+(-?\\d+)\\+(-?\\d+)"));
+    static const QRegularExpression line(QStringLiteral(
+        "^\\s*(0x[0-9a-f]+) \"(.*)\": \\(\"zelmora\" \"Zelmora\"\\)\\s+(\\d+)x(\\d+)\\+(-?\\d+)\\+(-?\\d+)"));
     QList<XWindow> windows;
     const QString listing = xwininfo(display, {QStringLiteral("-root"), QStringLiteral("-children")});
     for (const QString &text : listing.split(QLatin1Char('\n'))) {
@@ -89,12 +89,13 @@ void TestPromptX11::promptOverAppWindowWithoutWindowManager()
     // sizes itself to its words once they are laid out, and is placed again at each size:
     // on a busy machine that may take a while after it is first mapped.
     const auto settled = [&](const QList<XWindow> &list) {
-        return list.size() == 2 && qAbs(list.at(0).geometry.center().x() - list.at(1).geometry.center().x()) <= 1
-            && qAbs(list.at(0).geometry.center().y() - list.at(1).geometry.center().y()) <= 1
-            && viewable(display, list.at(0)) && viewable(display, list.at(1));
+        return list.size() == 2 && qAbs(list.at(0).geometry.center().x() - list.at(1).geometry.center().x()) <= 1 &&
+               qAbs(list.at(0).geometry.center().y() - list.at(1).geometry.center().y()) <= 1 &&
+               viewable(display, list.at(0)) && viewable(display, list.at(1));
     };
     QList<XWindow> windows;
-    QTest::qWaitFor([&] { return settled(windows = appWindows(display)) || app.state() == QProcess::NotRunning; }, 90000);
+    QTest::qWaitFor([&] { return settled(windows = appWindows(display)) || app.state() == QProcess::NotRunning; },
+                    90000);
     QVERIFY2(windows.size() == 2, qPrintable(QString::fromUtf8(app.readAllStandardError())));
     const XWindow prompt = windows.at(0);
     const XWindow main = windows.at(1);

@@ -38,8 +38,7 @@ inline QRect differingBox(const QImage &a, const QImage &b, int threshold = 40)
 }
 
 // The box of the pixels of `area` that `inside` takes.
-template <typename Predicate>
-QRect boxWhere(const QImage &image, const QRect &area, Predicate inside)
+template <typename Predicate> QRect boxWhere(const QImage &image, const QRect &area, Predicate inside)
 {
     QRect box;
     const QRect clipped = area & image.rect();

@@ -64,7 +64,8 @@ public:
             return;
         if (root->findChild<QQuickItem *>(QStringLiteral("interstitialOverlay"), Qt::FindDirectChildrenOnly))
             return; // already showing
-        QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/qt/qml/Zelmora/platform/adclient/TestInterstitialCreative.qml")));
+        QQmlComponent component(
+            engine, QUrl(QStringLiteral("qrc:/qt/qml/Zelmora/platform/adclient/TestInterstitialCreative.qml")));
         auto *overlay = qobject_cast<QQuickItem *>(component.create());
         if (!overlay)
             return;
