@@ -59,7 +59,8 @@ std::size_t utf8Length(std::string_view text, std::size_t i, char32_t *codePoint
             return 0;
         cp = (cp << 6) | (byte(i + k) & 0x3F);
     }
-    if ((length == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) || (length == 4 && (cp < 0x10000 || cp > 0x10FFFF)))
+    if ((length == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) ||
+        (length == 4 && (cp < 0x10000 || cp > 0x10FFFF)))
         return 0;
     if (codePoint)
         *codePoint = cp;
@@ -189,8 +190,8 @@ private:
 
     void skipWhitespace()
     {
-        while (m_i < m_text.size()
-               && (m_text[m_i] == ' ' || m_text[m_i] == '\t' || m_text[m_i] == '\n' || m_text[m_i] == '\r'))
+        while (m_i < m_text.size() &&
+               (m_text[m_i] == ' ' || m_text[m_i] == '\t' || m_text[m_i] == '\n' || m_text[m_i] == '\r'))
             ++m_i;
     }
 
@@ -295,8 +296,8 @@ private:
         };
         const auto invalid = [&] {
             std::size_t end = m_i;
-            while (end < m_text.size() && end - start < 40
-                   && (isDigit(m_text[end]) || std::string_view("+-.eE").find(m_text[end]) != std::string_view::npos))
+            while (end < m_text.size() && end - start < 40 &&
+                   (isDigit(m_text[end]) || std::string_view("+-.eE").find(m_text[end]) != std::string_view::npos))
                 ++end;
             return "Invalid number '" + std::string(m_text.substr(start, end - start)) + "'" + around(start);
         };
@@ -326,8 +327,8 @@ private:
         }
         const std::string_view written = m_text.substr(start, m_i - start);
         if (!representable(written, integer))
-            return "Number " + std::string(written.substr(0, 40)) + (written.size() > 40 ? "..." : "")
-                + " is not representable" + around(start);
+            return "Number " + std::string(written.substr(0, 40)) + (written.size() > 40 ? "..." : "") +
+                   " is not representable" + around(start);
         return std::nullopt;
     }
 
@@ -340,7 +341,8 @@ private:
         if (integer) {
             std::int64_t i = 0;
             std::uint64_t u = 0;
-            return std::from_chars(first, last, i).ec == std::errc() || std::from_chars(first, last, u).ec == std::errc();
+            return std::from_chars(first, last, i).ec == std::errc() ||
+                   std::from_chars(first, last, u).ec == std::errc();
         }
         double value = 0;
         const auto [end, error] = std::from_chars(first, last, value);

@@ -206,15 +206,18 @@ void TestTopicRecord::decoding_data()
     fails("invalid UTF-8 in a string", "[\"a\xff\"]",
           "not valid JSON: Unable to convert data to a string around line 1, column 4.");
     fails("leading zero", "[01]", "not valid JSON: Number with leading zero around line 1, column 2.");
-    fails("number without digits after the point", "[1.]", "not valid JSON: Invalid number '1.' around line 1, column 2.");
+    fails("number without digits after the point", "[1.]",
+          "not valid JSON: Invalid number '1.' around line 1, column 2.");
     fails("integer beyond 64 bits", "[18446744073709551616]",
           "not valid JSON: Number 18446744073709551616 is not representable around line 1, column 2.");
-    fails("number beyond a double", "[1e400]", "not valid JSON: Number 1e400 is not representable around line 1, column 2.");
+    fails("number beyond a double", "[1e400]",
+          "not valid JSON: Number 1e400 is not representable around line 1, column 2.");
     fails("misspelt literal", "[nul]", "not valid JSON: Invalid literal, expected 'null' around line 1, column 5.");
     fails("single quotes", "['a']", "not valid JSON: Unexpected character ''' around line 1, column 2.");
     fails("too deep", QByteArray(1025, '[') + QByteArray(1025, ']'),
           "not valid JSON: Too many nested arrays or dictionaries around line 1, column 1025.");
-    fails("deepest allowed", QByteArray(1024, '[') + QByteArray(1024, ']'), "element 0: expected an object, found an array");
+    fails("deepest allowed", QByteArray(1024, '[') + QByteArray(1024, ']'),
+          "element 0: expected an object, found an array");
 }
 
 void TestTopicRecord::decoding()
@@ -248,11 +251,12 @@ void TestTopicRecord::missingCommaInShippedFileNamesItsPlace()
         QVERIFY(!result.ok());
         const QByteArray next = lines[i + 1];
         const qsizetype column = next.size() - next.trimmed().size() + 1; // the lines open with spaces only
-        const QString expected = QStringLiteral("not valid JSON: Unexpected character '%1' after value in %2 around line %3, column %4.")
-                                     .arg(QChar::fromLatin1(next.trimmed().at(0)))
-                                     .arg(next.trimmed().startsWith('{') ? QStringLiteral("array") : QStringLiteral("object"))
-                                     .arg(i + 2)
-                                     .arg(column);
+        const QString expected =
+            QStringLiteral("not valid JSON: Unexpected character '%1' after value in %2 around line %3, column %4.")
+                .arg(QChar::fromLatin1(next.trimmed().at(0)))
+                .arg(next.trimmed().startsWith('{') ? QStringLiteral("array") : QStringLiteral("object"))
+                .arg(i + 2)
+                .arg(column);
         QCOMPARE(QString::fromStdString(*result.error), expected);
         ++tried;
     }

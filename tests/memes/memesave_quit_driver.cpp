@@ -1,8 +1,8 @@
 // Starts the app with a large window, opens the meme maker, taps save a few times and
 // closes the window at once, ending the app as a user would: `memesave_quit_driver SAVES
 // [TERM|INT|HUP]`; given a signal, it sends itself that signal instead of closing the
-// window. Prints the canvas size in pixels first. Run as a child process by the meme save tests, which then look for the
-// pictures.
+// window. Prints the canvas size in pixels first. Run as a child process by the meme save
+// tests, which then look for the pictures.
 #include "memes/memetest.h"
 #include "platform/application/quitsignals.h"
 #include "support/screentest.h"

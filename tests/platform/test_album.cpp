@@ -7,8 +7,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
-#include <latch>
 #include <fcntl.h>
+#include <latch>
 #include <sys/stat.h>
 #include <thread>
 
@@ -172,8 +172,10 @@ void TestAlbum::twoProcessesInOneSecondAllLand()
     const QString folder = dir.filePath(QStringLiteral("Zelmora"));
     constexpr int pictures = 150;
     QProcess first, second;
-    first.start(QStringLiteral(ZELMORA_ALBUM_WRITER), {folder, QStringLiteral("1"), QString::number(pictures), fileSystem});
-    second.start(QStringLiteral(ZELMORA_ALBUM_WRITER), {folder, QStringLiteral("2"), QString::number(pictures), fileSystem});
+    first.start(QStringLiteral(ZELMORA_ALBUM_WRITER),
+                {folder, QStringLiteral("1"), QString::number(pictures), fileSystem});
+    second.start(QStringLiteral(ZELMORA_ALBUM_WRITER),
+                 {folder, QStringLiteral("2"), QString::number(pictures), fileSystem});
     for (QProcess *writer : {&first, &second}) {
         QVERIFY(writer->waitForFinished(60000));
         QCOMPARE(writer->exitStatus(), QProcess::NormalExit);
@@ -203,7 +205,8 @@ void TestAlbum::neverReplacesAnotherPicture()
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("Zelmora"));
     QVERIFY(QDir().mkpath(folder));
-    const QStringList taken{QStringLiteral("Meme 2024-03-01 at 12.30.05.png"), QStringLiteral("Meme 2024-03-01 at 12.30.05 (2).png")};
+    const QStringList taken{QStringLiteral("Meme 2024-03-01 at 12.30.05.png"),
+                            QStringLiteral("Meme 2024-03-01 at 12.30.05 (2).png")};
     for (const QString &name : taken) {
         QFile file(QDir(folder).filePath(name));
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -258,7 +261,8 @@ void TestAlbum::staleTemporariesRemoved()
     const QString folderNamedLikeOne = QStringLiteral(".meme-aaaaaaaaaaaaaaaa.png.part");
     QVERIFY(QDir(folder).mkdir(folderNamedLikeOne));
     const timespec times[2] = {{old.toSecsSinceEpoch(), 0}, {old.toSecsSinceEpoch(), 0}};
-    QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(QDir(folder).filePath(folderNamedLikeOne)).constData(), times, 0), 0);
+    QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(QDir(folder).filePath(folderNamedLikeOne)).constData(), times, 0),
+             0);
 
     const QString saved = platform::PhotoAlbum::writeNow(numberedPicture(0, 1), folder, sameSecond);
     QVERIFY(!saved.isEmpty());

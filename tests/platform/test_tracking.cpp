@@ -601,7 +601,7 @@ void TestTracking::settingsFileNotRegular()
         QCOMPARE(::symlink("/dev/null", path.constData()), 0);
     } else if (kind == QLatin1String("socket")) {
         socketFd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un address {};
+        sockaddr_un address{};
         address.sun_family = AF_UNIX;
         QVERIFY(size_t(path.size()) < sizeof address.sun_path);
         std::memcpy(address.sun_path, path.constData(), size_t(path.size()));

@@ -175,7 +175,8 @@ void removeStaleTemporaries(const QString &folder)
     }
     const QDir dir(folder);
     const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-PhotoAlbum::staleTemporarySecs);
-    const QStringList names = dir.entryList({QStringLiteral(".meme-*.png.part")}, QDir::Files | QDir::Hidden | QDir::System);
+    const QStringList names =
+        dir.entryList({QStringLiteral(".meme-*.png.part")}, QDir::Files | QDir::Hidden | QDir::System);
     for (const QString &name : names) {
         if (!isOwnTemporaryName(name))
             continue;

@@ -15,8 +15,8 @@
 #include <QQmlComponent>
 #include <QQuickWindow>
 #include <QSettings>
-#include <QThreadPool>
 #include <QStandardPaths>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 #include <cerrno>
 #include <memory>
@@ -386,8 +386,8 @@ QString TrackingManager::defaultSettingsFile()
 {
     // Where QSettings keeps the user's INI file of that organisation and application,
     // worked out without making one: a QSettings reads its file as it is made.
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-        + QStringLiteral("/zelmora-platform/tracking.ini");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/zelmora-platform/tracking.ini");
 }
 
 } // namespace zelmora::platform
