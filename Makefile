@@ -27,11 +27,12 @@ test: build
 	@mkdir -p $(BUILD_DIR)/screenshots
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
-# Every test again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Every test again under AddressSanitizer and UndefinedBehaviorSanitizer, with leak
+# detection on; tests/lsan.supp names the libraries whose own leaks are known.
 test-asan: setup
 	@cmake -S . -B $(ASAN_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZELMORA_SANITIZE=ON -DZELMORA_BUILD_BENCH=OFF >/dev/null
 	@cmake --build $(ASAN_BUILD_DIR) -j $(JOBS)
-	@cd $(ASAN_BUILD_DIR) && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS)
+	@cd $(ASAN_BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
 bench: build
 	@scripts/bench $(BUILD_DIR)

@@ -1,7 +1,7 @@
 // Decodes arbitrary bytes as a chapter file through both entry points: the one that
 // copies the bytes, and the padded one that the app's loader uses on a whole-file read.
-// Neither may crash; each must give records or a one-line description with no records,
-// and both must give the same outcome.
+// Neither may crash; each must give records or a one-line description with no records
+// (saying where, when the text is not JSON), and both must give the same outcome.
 #include "catalogue/topicrecord.h"
 
 #include <cstdlib>
@@ -13,6 +13,10 @@ namespace {
 void check(const zelmora::TopicDecodeResult &result)
 {
     if (!result.ok() && (!result.records.empty() || result.error->empty() || result.error->find('\n') != std::string::npos))
+        std::abort();
+    // What the parser rejects, the second reading places.
+    if (!result.ok() && result.error->starts_with("not valid JSON: ") &&
+        result.error->find(" around line ") == std::string::npos)
         std::abort();
 }
 

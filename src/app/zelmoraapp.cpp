@@ -4,6 +4,7 @@
 #include "app/globalvariables.h"
 #include "platform/adclient/adclient.h"
 #include "platform/application/application.h"
+#include "platform/application/quitsignals.h"
 #include "platform/bundle/bundle.h"
 #include "platform/console/console.h"
 #include "platform/toolkit/toolkit.h"
@@ -160,6 +161,7 @@ int ZelmoraApp::main(int argc, char *argv[])
 {
     prepareProcess();
     QGuiApplication application(argc, argv);
+    platform::quitOnTerminationSignals();
     // The first picture the home screen shows makes Qt Quick load every image format
     // plugin; load them on a worker thread meanwhile, while the home screen's modules load
     // on this one.

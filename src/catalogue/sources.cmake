@@ -1,5 +1,6 @@
 list(APPEND ZELMORA_SOURCES
     catalogue/topicrecord.h catalogue/topicrecord.cpp catalogue/recordarray.h
+    catalogue/jsonsyntax.h catalogue/jsonsyntax.cpp
     catalogue/topicrecords.h catalogue/topicrecords.cpp
     catalogue/modeldata.h catalogue/modeldata.cpp
     catalogue/detailpage.h catalogue/detailpage.cpp

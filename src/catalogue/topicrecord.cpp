@@ -1,4 +1,5 @@
 #include "catalogue/topicrecord.h"
+#include "catalogue/jsonsyntax.h"
 #include "catalogue/recordarray.h"
 
 #include <array>
@@ -116,10 +117,18 @@ private:
 
 TopicDecodeResult decodeDocument(simdjson::dom::parser &parser, const char *data, std::size_t length, bool padded)
 {
+    // A UTF-8 byte-order mark at the start is no part of the text (editors write one).
+    if (length >= 3 && std::string_view(data, 3) == "\xEF\xBB\xBF") {
+        data += 3;
+        length -= 3;
+    }
     TopicDecodeResult result;
     element root;
     if (auto error = parser.parse(reinterpret_cast<const uint8_t *>(data), length, !padded).get(root)) {
-        result.error = std::string("not valid JSON: ") + simdjson::error_message(error);
+        // The parser says what went wrong but not where: a second, plain reading of the
+        // text finds the place.
+        const auto located = findJsonSyntaxError(std::string_view(data, length), parser.max_depth());
+        result.error = "not valid JSON: " + located.value_or(simdjson::error_message(error));
         return result;
     }
     simdjson::dom::array array;

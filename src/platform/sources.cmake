@@ -2,6 +2,7 @@ list(APPEND ZELMORA_SOURCES
     platform/console/console.h platform/console/console.cpp
     platform/bundle/bundle.h platform/bundle/bundle.cpp
     platform/application/application.h platform/application/application.cpp
+    platform/application/quitsignals.h platform/application/quitsignals.cpp
     platform/tracking/tracking.h platform/tracking/tracking.cpp
     platform/adclient/adclient.h platform/adclient/adclient.cpp
     platform/toolkit/toolkit.h platform/toolkit/toolkit.cpp

@@ -139,7 +139,10 @@ public:
 
 void startWalk()
 {
-    QCoreApplication::instance()->installEventFilter(new WalkStarter);
+    // Owned by the application object, which it watches.
+    auto *starter = new WalkStarter;
+    starter->setParent(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(starter);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QRegularExpression>
 #include <QtTest>
 
 using namespace zelmora;
@@ -18,7 +19,8 @@ private slots:
 };
 
 // Every file that is not JSON fails as not JSON; every JSON text is judged as records
-// (never as not JSON); nothing crashes or hangs; every description is one line.
+// (never as not JSON); nothing crashes or hangs; every description is one line, and a
+// text that is not JSON is told where it breaks.
 void TestJsonTestSuite::jsonTestSuite()
 {
     const QString corpora = qEnvironmentVariable("ZELMORA_CORPORA_DIR", QStringLiteral(ZELMORA_CORPORA_DIR));
@@ -42,6 +44,10 @@ void TestJsonTestSuite::jsonTestSuite()
         const bool notJson = !result.ok() && result.error->starts_with("not valid JSON: ");
         if (!result.ok() && result.error->find('\n') != std::string::npos)
             wrong << name + QStringLiteral(": description spans lines");
+        // Whatever the parser rejects, the description says where.
+        static const QRegularExpression where(QStringLiteral(" around line [1-9][0-9]*, column [1-9][0-9]*\\.$"));
+        if (notJson && !QString::fromStdString(*result.error).contains(where))
+            wrong << name + QStringLiteral(": says not where: ") + QString::fromStdString(*result.error);
         if (name.startsWith(QLatin1String("n_")) && !notJson)
             wrong << name + QStringLiteral(": accepted as JSON");
         if (name.startsWith(QLatin1String("y_")) && notJson)

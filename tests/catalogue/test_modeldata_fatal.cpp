@@ -31,8 +31,10 @@ void TestModelDataFatal::chapterScreenStops_data()
         << "remove" << "topics3.json" << QStringList{"topics5.json", "topics1.json", "topics2.json"}
         << "ModelData:23: Fatal error: Couldn't find topics3.json in main bundle.\n";
     QTest::newRow("topics2.json not JSON, two chapters loaded")
-        << "garble" << "topics2.json" << QStringList{"topics5.json", "topics1.json", "topics2.json"}
-        << "ModelData:36: Fatal error: Couldn't parse topics2.json as Array<TopicRecord>:\nnot valid JSON: ";
+        << "garble"
+        << "topics2.json" << QStringList{"topics5.json", "topics1.json", "topics2.json"}
+        << "ModelData:36: Fatal error: Couldn't parse topics2.json as Array<TopicRecord>:\n"
+           "not valid JSON: Unexpected end of file around line 1, column 26.\n";
     QTest::newRow("topics4.json a record short of a member")
         << "unorder" << "topics4.json"
         << QStringList{"topics5.json", "topics1.json", "topics2.json", "topics3.json", "topics4.json"}

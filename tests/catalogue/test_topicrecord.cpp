@@ -56,6 +56,7 @@ private slots:
     void codingKeys();
     void decoding_data();
     void decoding();
+    void missingCommaInShippedFileNamesItsPlace();
     void reportedArraySize_data();
     void reportedArraySize();
 
@@ -109,11 +110,11 @@ void TestTopicRecord::decoding_data()
     QTest::addColumn<QString>("records"); // when decoding succeeds
     QTest::addColumn<QString>("error");   // when it fails: the whole description
 
-    auto ok = [](const char *name, const char *json, const char *records) {
-        QTest::newRow(name) << QByteArray(json) << QString::fromUtf8(records) << QString();
+    auto ok = [](const char *name, const QByteArray &json, const char *records) {
+        QTest::newRow(name) << json << QString::fromUtf8(records) << QString();
     };
-    auto fails = [](const char *name, const char *json, const char *error) {
-        QTest::newRow(name) << QByteArray(json) << QString() << QString::fromUtf8(error);
+    auto fails = [](const char *name, const QByteArray &json, const char *error) {
+        QTest::newRow(name) << json << QString() << QString::fromUtf8(error);
     };
 
     ok("empty array", " [ ] ", "");
@@ -168,6 +169,55 @@ void TestTopicRecord::decoding_data()
     fails("top level an object", R"({"id":1,"title":"a","detail":"b","order":1})",
           "top-level value: expected an array, found an object");
     fails("top level a string", R"("[]")", "top-level value: expected an array, found a string");
+
+    // A byte-order mark opens the text and is no part of it; anywhere else it is a
+    // character like any other.
+    ok("byte-order mark", "\xEF\xBB\xBF[{\"id\":1,\"title\":\"a\",\"detail\":\"b\",\"order\":2}]", "1 a b p=none o=2");
+    ok("byte-order mark, empty array", "\xEF\xBB\xBF[]", "");
+    fails("two byte-order marks", "\xEF\xBB\xBF\xEF\xBB\xBF[]",
+          "not valid JSON: Unexpected character 'U+FEFF' around line 1, column 1.");
+    fails("byte-order mark alone", "\xEF\xBB\xBF", "not valid JSON: Unexpected end of file around line 1, column 1.");
+
+    // Syntax errors say where: lines end at LF, CR LF or CR; columns count characters.
+    fails("missing comma between records", "[\n  {\"id\": 1},\n  {\"id\": 2}\n  {\"id\": 3}\n]",
+          "not valid JSON: Unexpected character '{' after value in array around line 4, column 3.");
+    fails("missing comma between members", "[{\"id\": 1\n \"title\": \"a\"}]",
+          "not valid JSON: Unexpected character '\"' after value in object around line 2, column 2.");
+    fails("columns count characters", "[\"\xd8\xb3\xd9\x84\xd8\xa7\xd9\x85\" x]",
+          "not valid JSON: Unexpected character 'x' after value in array around line 1, column 9.");
+    fails("CR LF is one line break", "[\r\n1,\r\n\r\n2 3]",
+          "not valid JSON: Unexpected character '3' after value in array around line 4, column 3.");
+    fails("CR alone breaks a line", "[1,\r2,\r]", "not valid JSON: Unexpected character ']' around line 3, column 1.");
+    fails("trailing comma in object", "[{\"id\": 1,}]",
+          "not valid JSON: Unexpected character '}' in object around line 1, column 11.");
+    fails("key without colon", "[{\"id\" 1}]",
+          "not valid JSON: Unexpected character '1' after key in object around line 1, column 8.");
+    fails("unquoted key", "[{id: 1}]", "not valid JSON: Unexpected character 'i' in object around line 1, column 3.");
+    fails("text after the array", "[] []",
+          "not valid JSON: Unexpected character '[' after top-level value around line 1, column 4.");
+    fails("empty file", "", "not valid JSON: Unexpected end of file around line 1, column 1.");
+    fails("cut short", "[{\"id\": 1,\n", "not valid JSON: Unexpected end of file around line 2, column 1.");
+    fails("unterminated string", "[\n \"abc]", "not valid JSON: Unterminated string starting around line 2, column 2.");
+    fails("raw line feed in a string", "[\"a\nb\"]",
+          "not valid JSON: Unescaped control character '0x0A' around line 1, column 4.");
+    fails("bad escape", R"(["a\x"])", "not valid JSON: Invalid escape sequence '\\x' around line 1, column 4.");
+    fails("lone high surrogate", R"(["\ud834x"])",
+          "not valid JSON: High surrogate not followed by a low surrogate in escape sequence around line 1, column 3.");
+    fails("invalid UTF-8 in a string", "[\"a\xff\"]",
+          "not valid JSON: Unable to convert data to a string around line 1, column 4.");
+    fails("leading zero", "[01]", "not valid JSON: Number with leading zero around line 1, column 2.");
+    fails("number without digits after the point", "[1.]",
+          "not valid JSON: Invalid number '1.' around line 1, column 2.");
+    fails("integer beyond 64 bits", "[18446744073709551616]",
+          "not valid JSON: Number 18446744073709551616 is not representable around line 1, column 2.");
+    fails("number beyond a double", "[1e400]",
+          "not valid JSON: Number 1e400 is not representable around line 1, column 2.");
+    fails("misspelt literal", "[nul]", "not valid JSON: Invalid literal, expected 'null' around line 1, column 5.");
+    fails("single quotes", "['a']", "not valid JSON: Unexpected character ''' around line 1, column 2.");
+    fails("too deep", QByteArray(1025, '[') + QByteArray(1025, ']'),
+          "not valid JSON: Too many nested arrays or dictionaries around line 1, column 1025.");
+    fails("deepest allowed", QByteArray(1024, '[') + QByteArray(1024, ']'),
+          "element 0: expected an object, found an array");
 }
 
 void TestTopicRecord::decoding()
@@ -177,6 +227,40 @@ void TestTopicRecord::decoding()
     QFETCH(QString, error);
     const TopicDecodeResult result = decodeTopicRecords(std::string_view(json.constData(), size_t(json.size())));
     checkDecoded(result, records, error);
+    // The loader's entry point, reading in place, says the same.
+    QByteArray padded = json;
+    padded.append(QByteArray(qsizetype(topicRecordsPadding()), ' '));
+    checkDecoded(decodeTopicRecordsPadded(padded.constData(), size_t(json.size())), records, error);
+}
+
+// Each comma that ends a line of a shipped chapter file, taken out in turn: the error
+// names the line after it and the column of the first thing written there.
+void TestTopicRecord::missingCommaInShippedFileNamesItsPlace()
+{
+    QFile file(QStringLiteral(ZELMORA_TEST_SOURCE_DIR "/../resources/topics1.json"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    int tried = 0;
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+        if (!lines[i].endsWith(','))
+            continue;
+        QList<QByteArray> broken = lines;
+        broken[i].chop(1);
+        const QByteArray json = broken.join('\n');
+        const auto result = decodeTopicRecords(std::string_view(json.constData(), size_t(json.size())));
+        QVERIFY(!result.ok());
+        const QByteArray next = lines[i + 1];
+        const qsizetype column = next.size() - next.trimmed().size() + 1; // the lines open with spaces only
+        const QString expected =
+            QStringLiteral("not valid JSON: Unexpected character '%1' after value in %2 around line %3, column %4.")
+                .arg(QChar::fromLatin1(next.trimmed().at(0)))
+                .arg(next.trimmed().startsWith('{') ? QStringLiteral("array") : QStringLiteral("object"))
+                .arg(i + 2)
+                .arg(column);
+        QCOMPARE(QString::fromStdString(*result.error), expected);
+        ++tried;
+    }
+    QVERIFY(tried > 50);
 }
 
 // The parser reports an array's size exactly below saturatedArraySize and as exactly

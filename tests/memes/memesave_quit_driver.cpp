@@ -1,13 +1,16 @@
 // Starts the app with a large window, opens the meme maker, taps save a few times and
-// closes the window at once, ending the app as a user would. Prints the canvas size in
-// pixels first. Run as a child process by the meme save tests, which then look for the
-// pictures.
+// closes the window at once, ending the app as a user would: `memesave_quit_driver SAVES
+// [TERM|INT|HUP]`; given a signal, it sends itself that signal instead of closing the
+// window. Prints the canvas size in pixels first. Run as a child process by the meme save
+// tests, which then look for the pictures.
 #include "memes/memetest.h"
+#include "platform/application/quitsignals.h"
 #include "support/screentest.h"
 
 #include <QGuiApplication>
 #include <QTimer>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -16,7 +19,10 @@ int main(int argc, char *argv[])
     zelmora::prepareProcess();
     QGuiApplication application(argc, argv);
     zelmora::testing::prepareScreenTests();
+    zelmora::platform::quitOnTerminationSignals();
     const int saves = argc > 1 ? std::atoi(argv[1]) : 5;
+    const QByteArray ending = argc > 2 ? QByteArray(argv[2]) : QByteArray();
+    const int signal = ending == "TERM" ? SIGTERM : ending == "INT" ? SIGINT : ending == "HUP" ? SIGHUP : 0;
 
     zelmora::testing::MemeScreen screen;
     if (!screen.open())
@@ -36,7 +42,10 @@ int main(int argc, char *argv[])
     QTimer::singleShot(0, [&] {
         for (int i = 0; i < saves; ++i)
             zelmora::testing::click(screen.item(QStringLiteral("saveButton")));
-        screen.window->close();
+        if (signal)
+            std::raise(signal);
+        else
+            screen.window->close();
     });
     return application.exec();
 }

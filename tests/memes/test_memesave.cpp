@@ -45,6 +45,7 @@ private slots:
     void twoSavesMakeTwoPicturesOfTheCanvas();
     void albumNeverOverwrites();
     void failedWriteSaysNothing();
+    void closingRightAfterSavingKeepsEveryPicture_data();
     void closingRightAfterSavingKeepsEveryPicture();
 };
 
@@ -221,14 +222,28 @@ void TestMemeSave::failedWriteSaysNothing()
              QString());
 }
 
+void TestMemeSave::closingRightAfterSavingKeepsEveryPicture_data()
+{
+    QTest::addColumn<QString>("ending"); // empty: the window is closed
+    QTest::newRow("window closed") << QString();
+    QTest::newRow("SIGTERM") << QStringLiteral("TERM");
+    QTest::newRow("SIGINT") << QStringLiteral("INT");
+    QTest::newRow("SIGHUP") << QStringLiteral("HUP");
+}
+
 // The app ends as soon as the saves are asked for, with a large window whose pictures
-// take a while to write: every picture is on disk, whole, when the process is gone.
+// take a while to write, by its window closing or by a signal to end: every picture is on
+// disk, whole, when the process is gone, and no partial file is left.
 void TestMemeSave::closingRightAfterSavingKeepsEveryPicture()
 {
+    QFETCH(QString, ending);
     TemporaryPictures pictures;
     QProcess app;
     app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    app.start(QStringLiteral(ZELMORA_MEME_SAVE_QUIT_DRIVER), {QStringLiteral("5")});
+    QStringList arguments{QStringLiteral("5")};
+    if (!ending.isEmpty())
+        arguments << ending;
+    app.start(QStringLiteral(ZELMORA_MEME_SAVE_QUIT_DRIVER), arguments);
     QVERIFY(app.waitForFinished(120000));
     QCOMPARE(app.exitStatus(), QProcess::NormalExit);
     QCOMPARE(app.exitCode(), 0);

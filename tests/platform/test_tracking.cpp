@@ -15,6 +15,14 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace zelmora;
 using namespace zelmora::platform;
@@ -109,6 +117,11 @@ private slots:
     void promptWaitsForAppWindow();
     void promptAnswersFromKeyboard_data();
     void promptAnswersFromKeyboard();
+    void closingPromptAnswersNotDetermined();
+    void quittingWithPromptUpKeepsNothing();
+    void settingsFileFoundWithoutOpeningIt();
+    void settingsFileNotRegular_data();
+    void settingsFileNotRegular();
 };
 
 // A kept 1, 2 or 3 answers at once; anything else is no answer: the prompt asks again,
@@ -462,6 +475,175 @@ void TestTracking::promptAnswersFromKeyboard()
         QTest::keyClick(prompt, Qt::Key(key));
     QTRY_COMPARE(answers.count.load(), 1);
     QCOMPARE(answers.last.load(), status);
+}
+
+// Closed with the window manager's close button, no choice made: the request ends as not
+// determined, nothing is kept, and the next request asks again.
+void TestTracking::closingPromptAnswersNotDetermined()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("tracking.ini"));
+    DesktopService service(file);
+    Answers answers;
+    answers.request();
+    answers.request();
+    QTRY_VERIFY(promptWindow());
+    QVERIFY(promptWindow()->close());
+    QTRY_COMPARE(answers.count.load(), 2);
+    QCOMPARE(answers.last.load(), unsigned(TrackingNotDetermined));
+    QTRY_VERIFY(!promptWindow());
+    QVERIFY(!QFileInfo::exists(file));
+
+    answers.request();
+    QTRY_VERIFY(promptWindow());
+    QCOMPARE(answers.count.load(), 2);
+    zelmora::testing::click(findItem(promptWindow()->contentItem(), QStringLiteral("allowTracking")));
+    QTRY_COMPARE(answers.count.load(), 3);
+    QCOMPARE(answers.last.load(), 3u);
+    QVERIFY2(settingsValue(file).contains(QLatin1String("status=3")), qPrintable(settingsValue(file)));
+}
+
+// The quit key pressed while the prompt is up ends the app: no answer is kept and none is
+// given.
+void TestTracking::quittingWithPromptUpKeepsNothing()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("tracking.ini"));
+    DesktopService service(file);
+    ZelmoraApp app;
+    QQuickView *window = app.openWindow(QSize(390, 844));
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QTRY_VERIFY(promptWindow());
+    QQuickWindow *prompt = promptWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(prompt));
+    Answers answers;
+    answers.request(); // waits for the prompt too
+
+    // The press alone: the prompt is gone before a release could reach it.
+    QTimer::singleShot(0, prompt, [prompt] { QTest::keyPress(prompt, Qt::Key_Q, Qt::ControlModifier); });
+    // Should the quit key not end the loop, this does, with another code.
+    QTimer::singleShot(60000, [] { QCoreApplication::exit(3); });
+    QCOMPARE(QCoreApplication::exec(), 0);
+
+    QTest::qWait(200); // an answer would be delivered by now
+    QCOMPARE(answers.count.load(), 0);
+    QVERIFY(!QFileInfo::exists(file));
+}
+
+// The user's settings file is found without being opened: a pipe in its place holds
+// nothing up, and counts as no answer.
+void TestTracking::settingsFileFoundWithoutOpeningIt()
+{
+    QTemporaryDir config;
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    const QString expected = config.filePath(QStringLiteral("zelmora-platform/tracking.ini"));
+    // Where QSettings itself puts it (no file there yet).
+    QCOMPARE(QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("zelmora-platform"),
+                       QStringLiteral("tracking"))
+                 .fileName(),
+             expected);
+    QVERIFY(QDir().mkpath(QFileInfo(expected).path()));
+    QCOMPARE(::mkfifo(QFile::encodeName(expected).constData(), 0600), 0);
+    QCOMPARE(TrackingManager::defaultSettingsFile(), expected);
+
+    {
+        DesktopService service{QString()}; // the user's own file
+        Answers answers;
+        answers.request();
+        QTRY_VERIFY(promptWindow());
+        zelmora::testing::click(findItem(promptWindow()->contentItem(), QStringLiteral("askNotToTrack")));
+        QTRY_COMPARE(answers.count.load(), 1);
+        QCOMPARE(answers.last.load(), 2u);
+    }
+    struct stat info {};
+    QCOMPARE(::lstat(QFile::encodeName(expected).constData(), &info), 0);
+    QVERIFY(S_ISFIFO(info.st_mode));
+    if (oldConfig.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", oldConfig);
+}
+
+void TestTracking::settingsFileNotRegular_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("pipe") << QStringLiteral("fifo");
+    QTest::newRow("link to a pipe") << QStringLiteral("link to fifo");
+    QTest::newRow("link to a device") << QStringLiteral("link to device");
+    QTest::newRow("socket") << QStringLiteral("socket");
+    QTest::newRow("link to nowhere") << QStringLiteral("dangling link");
+}
+
+// Something other than a regular file where the answer is kept is read as no answer, at
+// once, and never written to or replaced: the answer holds for the run, as for a file
+// that cannot be written.
+void TestTracking::settingsFileNotRegular()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("tracking.ini"));
+    const QByteArray path = QFile::encodeName(file);
+    const QByteArray fifo = QFile::encodeName(dir.filePath(QStringLiteral("pipe")));
+    const QByteArray nowhere = QFile::encodeName(dir.filePath(QStringLiteral("missing/tracking.ini")));
+    int reader = -1; // the pipe's reading end, held open so that a writer would not wait
+    int socketFd = -1;
+    if (kind.contains(QLatin1String("fifo"))) {
+        QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
+        reader = ::open(fifo.constData(), O_RDONLY | O_NONBLOCK);
+        QVERIFY(reader >= 0);
+        if (kind == QLatin1String("fifo"))
+            QCOMPARE(::rename(fifo.constData(), path.constData()), 0);
+        else
+            QCOMPARE(::symlink(fifo.constData(), path.constData()), 0);
+    } else if (kind == QLatin1String("link to device")) {
+        QCOMPARE(::symlink("/dev/null", path.constData()), 0);
+    } else if (kind == QLatin1String("socket")) {
+        socketFd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        QVERIFY(size_t(path.size()) < sizeof address.sun_path);
+        std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+        QCOMPARE(::bind(socketFd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    } else {
+        QCOMPARE(::symlink(nowhere.constData(), path.constData()), 0);
+    }
+    struct stat before {};
+    QCOMPARE(::lstat(path.constData(), &before), 0);
+
+    WarningCapture warnings;
+    {
+        DesktopService service(file);
+        Answers answers;
+        answers.request();
+        QTRY_VERIFY(promptWindow());
+        zelmora::testing::click(findItem(promptWindow()->contentItem(), QStringLiteral("allowTracking")));
+        QTRY_COMPARE(answers.count.load(), 1);
+        QCOMPARE(answers.last.load(), 3u);
+        QTRY_VERIFY(!promptWindow());
+        // Kept for the run: the next request answers at once.
+        answers.request();
+        QTRY_COMPARE(answers.count.load(), 2);
+        QCOMPARE(answers.last.load(), 3u);
+        QVERIFY(!promptWindow());
+    }
+    QCOMPARE(warnings.lines.filter(QStringLiteral("tracking answer")).size(), 1);
+
+    // The thing in its place is as it was, and nothing was written through it.
+    struct stat after {};
+    QCOMPARE(::lstat(path.constData(), &after), 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_mode, before.st_mode);
+    if (reader >= 0) {
+        char byte;
+        QCOMPARE(::read(reader, &byte, 1), ssize_t(0)); // no writer ever came: end of file
+        ::close(reader);
+    }
+    if (socketFd >= 0)
+        ::close(socketFd);
+    QVERIFY(!QFileInfo::exists(QFile::decodeName(nowhere)));
+    QVERIFY(!QFileInfo::exists(QFileInfo(QFile::decodeName(nowhere)).path()));
 }
 
 ZELMORA_TEST_MAIN(TestTracking)

@@ -6,10 +6,14 @@
 #include <QImageWriter>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <mutex>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -100,19 +104,89 @@ bool PhotoAlbum::waitForWrites(int msecs)
 
 namespace {
 
+AlbumFileOperations &fileOperations()
+{
+    static AlbumFileOperations operations;
+    return operations;
+}
+
+int renameNoReplace(const char *from, const char *to)
+{
+    if (auto replaced = fileOperations().renameNoReplace)
+        return replaced(from, to);
+    return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+}
+
+int hardLink(const char *from, const char *to)
+{
+    if (auto replaced = fileOperations().link)
+        return replaced(from, to);
+    return ::link(from, to);
+}
+
 // Gives the file at `from` the name `to` unless a file of that name exists, in one step
 // that cannot replace that file; on failure errno says why (EEXIST: the name is taken).
 bool renameUnlessTaken(const QByteArray &from, const QByteArray &to)
 {
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+    if (renameNoReplace(from.constData(), to.constData()) == 0)
         return true;
     if (errno != EINVAL && errno != ENOSYS)
         return false;
     // A file system without an exclusive rename: a hard link fails alike on a taken name.
-    if (::link(from.constData(), to.constData()) != 0)
+    if (hardLink(from.constData(), to.constData()) == 0) {
+        ::unlink(from.constData());
+        return true;
+    }
+    if (errno == EEXIST)
         return false;
-    ::unlink(from.constData());
-    return true;
+    // Nor hard links (some FUSE mounts): the name is reserved by creating it exclusively,
+    // then the finished file is renamed over the reservation, which is ours alone.
+    const int reservation = ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (reservation < 0)
+        return false;
+    ::close(reservation);
+    if (::rename(from.constData(), to.constData()) == 0)
+        return true;
+    const int error = errno;
+    ::unlink(to.constData());
+    errno = error;
+    return false;
+}
+
+// Our own temporary files: ".meme-", 16 hex digits, ".png.part".
+bool isOwnTemporaryName(const QString &name)
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\.meme-[0-9a-f]{16}\\.png\\.part$"));
+    return pattern.match(name).hasMatch();
+}
+
+// Removes the temporary files that a run killed while writing left in the folder: only
+// regular files of our own naming, untouched for longer than any write takes. Done once
+// per folder and process, when the album is first used.
+void removeStaleTemporaries(const QString &folder)
+{
+    static std::mutex mutex;
+    static QSet<QString> cleaned;
+    {
+        std::lock_guard lock(mutex);
+        if (cleaned.contains(folder))
+            return;
+        cleaned.insert(folder);
+    }
+    const QDir dir(folder);
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-PhotoAlbum::staleTemporarySecs);
+    const QStringList names =
+        dir.entryList({QStringLiteral(".meme-*.png.part")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : names) {
+        if (!isOwnTemporaryName(name))
+            continue;
+        const QByteArray path = QFile::encodeName(dir.filePath(name));
+        struct stat info {};
+        if (::lstat(path.constData(), &info) != 0 || !S_ISREG(info.st_mode))
+            continue;
+        if (QDateTime::fromSecsSinceEpoch(info.st_mtim.tv_sec, Qt::UTC) < before)
+            ::unlink(path.constData());
+    }
 }
 
 // Makes a new hidden file in `dir`, with the mode that the user's umask gives new files,
@@ -149,6 +223,7 @@ QString PhotoAlbum::writeNow(const QImage &image, const QString &folder, const Q
 {
     if (image.isNull() || !QDir().mkpath(folder))
         return {};
+    removeStaleTemporaries(folder);
     const QDir dir(folder);
     // Written and flushed under a hidden temporary name first, so that no half-written
     // picture is ever visible under its final name; removed again when anything fails.
@@ -176,6 +251,11 @@ QString PhotoAlbum::writeNow(const QImage &image, const QString &folder, const Q
     }
     ::unlink(temporary.constData());
     return {};
+}
+
+void PhotoAlbum::setFileOperations(const AlbumFileOperations &operations)
+{
+    fileOperations() = operations;
 }
 
 void imageWriteToSavedPhotosAlbum(const QImage &image)

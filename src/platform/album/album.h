@@ -12,6 +12,16 @@
 
 namespace zelmora::platform {
 
+// The file system calls that name a finished picture, replaceable so that tests can play
+// a file system that lacks some of them. Each returns 0 or -1 with errno set; none: the
+// system's own.
+struct AlbumFileOperations
+{
+    // Renames unless `to` exists (renameat2 with RENAME_NOREPLACE).
+    int (*renameNoReplace)(const char *from, const char *to) = nullptr;
+    int (*link)(const char *from, const char *to) = nullptr;
+};
+
 // The photo album: the user's pictures folder, in a "Zelmora" subfolder of it. Writes
 // run on threads of the album's own; nothing reports their outcome. When the
 // application's event loop ends, the writes under way are finished before it returns
@@ -39,6 +49,13 @@ public:
     // no earlier picture has (in this process or any other), and its mode is the one the
     // user's umask gives new files.
     static QString writeNow(const QImage &image, const QString &folder, const QDateTime &when);
+
+    // A temporary file of ours untouched for this long is left over from a run that was
+    // killed while writing; the first write of a run into a folder removes such files.
+    static constexpr int staleTemporarySecs = 3600;
+
+    // Replaces the file system calls (tests); AlbumFileOperations{} restores the real ones.
+    static void setFileOperations(const AlbumFileOperations &operations);
 
 private:
     PhotoAlbum();

@@ -17,7 +17,10 @@ Window {
     // The width of what the prompt is centred on; the prompt keeps a margin inside it.
     property int availableWidth: 390
 
+    // A choice made: 2 denied or 3 authorized.
     signal answered(int status)
+    // Closed with no choice made.
+    signal dismissed()
 
     // Sizes the prompt to its words, fixed at that size. The bounds are opened before the
     // size changes: a window manager holds a window to the bounds it last saw.
@@ -142,5 +145,5 @@ Window {
         border.width: 1
         border.color: "#b0b0b4"
     }
-    onClosing: root.answered(2)
+    onClosing: root.dismissed()
 }

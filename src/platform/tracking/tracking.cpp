@@ -4,6 +4,7 @@
 #include "platform/bundle/bundle.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QMetaObject>
@@ -14,34 +15,83 @@
 #include <QQmlComponent>
 #include <QQuickWindow>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
+#include <cerrno>
 #include <memory>
 #include <mutex>
+#include <sys/stat.h>
 #include <vector>
 
 namespace zelmora::platform {
 namespace {
 
-// Relays the prompt's answer, then closes the prompt.
+// How the prompt ended: a choice made, closed by the user with no choice (the window
+// manager's close button), or closed because the app is quitting.
+struct PromptEnd
+{
+    enum Kind { Chosen, Closed, Quit } kind;
+    unsigned status = 0; // when chosen
+};
+
+// Relays how the prompt ended, then closes the prompt.
 class PromptRelay : public QObject
 {
     Q_OBJECT
 public:
-    explicit PromptRelay(std::function<void(int)> onAnswer) : m_onAnswer(std::move(onAnswer)) {}
-public slots:
-    void onAnswered(int status)
+    explicit PromptRelay(std::function<void(PromptEnd)> onEnd) : m_onEnd(std::move(onEnd))
     {
-        auto onAnswer = std::move(m_onAnswer);
-        if (auto *window = qobject_cast<QQuickWindow *>(parent()))
-            window->deleteLater();
-        if (onAnswer)
-            onAnswer(status);
+        // The application's quit event closes every window before the event loop ends:
+        // seen here first, it tells a close of quitting from a close of the user's.
+        QCoreApplication::instance()->installEventFilter(this);
     }
 
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == QCoreApplication::instance() && event->type() == QEvent::Quit) {
+            m_quitting = true;
+            // A quit that a window refuses goes no further; the next turn of the event
+            // loop, which only then comes, forgets it.
+            QMetaObject::invokeMethod(this, [this] { m_quitting = false; }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+public slots:
+    void onAnswered(int status) { end({PromptEnd::Chosen, unsigned(status)}); }
+    void onDismissed() { end({m_quitting ? PromptEnd::Quit : PromptEnd::Closed}); }
+
 private:
-    std::function<void(int)> m_onAnswer;
+    void end(PromptEnd how)
+    {
+        auto onEnd = std::move(m_onEnd);
+        m_onEnd = nullptr;
+        if (!onEnd)
+            return;
+        if (auto *window = qobject_cast<QQuickWindow *>(parent()))
+            window->deleteLater();
+        onEnd(how);
+    }
+
+    std::function<void(PromptEnd)> m_onEnd;
+    bool m_quitting = false;
 };
+
+// What stands at a path, followed through symbolic links, without opening it.
+enum class FileKind { Missing, Regular, Other };
+
+FileKind fileKind(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info {};
+    if (::stat(name.constData(), &info) == 0)
+        return S_ISREG(info.st_mode) ? FileKind::Regular : FileKind::Other;
+    // A link that leads nowhere would have the file made wherever it points.
+    if (errno == ENOENT && ::lstat(name.constData(), &info) != 0)
+        return FileKind::Missing;
+    return FileKind::Other;
+}
 
 // The platform's own words for its prompt, in the user's language (Arabic and English
 // are shipped; Arabic when the user's language is Arabic). The app's reason for asking
@@ -89,7 +139,9 @@ std::optional<unsigned> readKeptStatus(const QVariant &value)
 // The desktop service. ZELMORA_TRACKING_STATUS presets the answer; otherwise the first
 // request shows the platform's prompt once, over the app's window, and the answer is kept
 // in the platform's own settings file, so later requests answer at once. When the file
-// cannot be written the answer is kept for the rest of the run instead. Completions run
+// cannot be written, or something other than a regular file stands in its place, the
+// answer is kept for the rest of the run instead. A prompt closed with no choice answers
+// "not determined" and keeps nothing; quitting with it up answers nothing. Completions run
 // on a pool thread, as the platform allows.
 class DesktopTracking final : public TrackingBackend
 {
@@ -114,10 +166,14 @@ public:
             deliver(std::move(completion), *m_unkeptAnswer);
             return;
         }
-        QSettings settings(settingsFile(), QSettings::IniFormat);
-        if (auto kept = readKeptStatus(settings.value(QStringLiteral("status")))) {
-            deliver(std::move(completion), *kept);
-            return;
+        // Only a regular file is read: a pipe, socket or device there holds no answer (and
+        // reading one might never end).
+        if (fileKind(settingsFile()) == FileKind::Regular) {
+            QSettings settings(settingsFile(), QSettings::IniFormat);
+            if (auto kept = readKeptStatus(settings.value(QStringLiteral("status")))) {
+                deliver(std::move(completion), *kept);
+                return;
+            }
         }
         m_waiting.push_back(std::move(completion));
         showPrompt();
@@ -180,9 +236,25 @@ private:
             return;
         }
         m_prompt = prompt;
-        auto *relay = new PromptRelay([this](int status) { answer(unsigned(status), true); });
+        auto *relay = new PromptRelay([this](PromptEnd how) {
+            switch (how.kind) {
+            case PromptEnd::Chosen:
+                answer(how.status, true);
+                break;
+            case PromptEnd::Closed:
+                // No choice: not determined, and nothing kept, so the next request asks.
+                answer(TrackingNotDetermined, false);
+                break;
+            case PromptEnd::Quit:
+                // The app ends: nothing is kept and the requests end unanswered.
+                m_prompt = nullptr;
+                m_waiting.clear();
+                break;
+            }
+        });
         relay->setParent(prompt);
         QObject::connect(prompt, SIGNAL(answered(int)), relay, SLOT(onAnswered(int)));
+        QObject::connect(prompt, SIGNAL(dismissed()), relay, SLOT(onDismissed()));
 
         // Over the app's window, modal to it and centred on it, whatever the window
         // manager does (or with none, where the last window mapped is on top).
@@ -238,10 +310,16 @@ private:
     void answer(unsigned status, bool keep)
     {
         if (keep) {
-            QSettings settings(settingsFile(), QSettings::IniFormat);
-            settings.setValue(QStringLiteral("status"), status);
-            settings.sync();
-            if (settings.status() != QSettings::NoError) {
+            // Written only to a regular file, or where there is none yet: never through to
+            // a pipe or a device.
+            bool kept = false;
+            if (fileKind(settingsFile()) != FileKind::Other) {
+                QSettings settings(settingsFile(), QSettings::IniFormat);
+                settings.setValue(QStringLiteral("status"), status);
+                settings.sync();
+                kept = settings.status() == QSettings::NoError;
+            }
+            if (!kept) {
                 qWarning().noquote() << QStringLiteral("The tracking answer could not be kept in %1; it holds for this run only")
                                             .arg(settingsFile());
                 m_unkeptAnswer = status;
@@ -306,9 +384,10 @@ std::unique_ptr<TrackingBackend> TrackingManager::makeDesktopBackend(const QStri
 
 QString TrackingManager::defaultSettingsFile()
 {
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("zelmora-platform"),
-                     QStringLiteral("tracking"))
-        .fileName();
+    // Where QSettings keeps the user's INI file of that organisation and application,
+    // worked out without making one: a QSettings reads its file as it is made.
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/zelmora-platform/tracking.ini");
 }
 
 } // namespace zelmora::platform
