@@ -1,6 +1,7 @@
 // The catalogue's screens: the first frame of a record list of 100,000 records against
 // one of 10. Opening a text is measured by bench_reader_open.
 #include "app/globalvariables.h"
+#include "platform/webview/webview.h"
 #include "app/zelmoraapp.h"
 #include "catalogue/topicrecords.h"
 #include "timing.h"
@@ -78,6 +79,7 @@ private:
 int main(int argc, char *argv[])
 {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    zelmora::platform::registerWebViewScheme();
     QtWebView::initialize();
     QGuiApplication application(argc, argv);
     configureGuiApplication();

@@ -2,6 +2,7 @@
 // chapter file the loader reads. Run as a child process by the tests of the loader's
 // fatal errors, so that the stop can be observed.
 #include "app/zelmoraapp.h"
+#include "platform/webview/webview.h"
 #include "catalogue/modeldata.h"
 #include "platform/console/console.h"
 #include "support/screentest.h"
@@ -14,6 +15,7 @@
 int main(int argc, char *argv[])
 {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    zelmora::platform::registerWebViewScheme();
     QtWebView::initialize();
     QGuiApplication application(argc, argv);
     zelmora::testing::prepareScreenTests();

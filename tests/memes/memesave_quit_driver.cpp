@@ -3,6 +3,7 @@
 // pixels first. Run as a child process by the meme save tests, which then look for the
 // pictures.
 #include "memes/memetest.h"
+#include "platform/webview/webview.h"
 #include "support/screentest.h"
 
 #include <QGuiApplication>
@@ -15,6 +16,7 @@
 int main(int argc, char *argv[])
 {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    zelmora::platform::registerWebViewScheme();
     QtWebView::initialize();
     QGuiApplication application(argc, argv);
     zelmora::testing::prepareScreenTests();

@@ -27,10 +27,11 @@ void prepareScreenTests();
 #include <QGuiApplication>
 #include <QtTest/QTest>
 #include <QtWebView/QtWebView>
+#include "platform/webview/webview.h"
 #define ZELMORA_TEST_MAIN(TestObject)                                                    \
     int main(int argc, char *argv[])                                                     \
     {                                                                                    \
-        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); QtWebView::initialize();                                                       \
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); zelmora::platform::registerWebViewScheme(); QtWebView::initialize();                                                       \
         QGuiApplication app(argc, argv);                                                 \
         zelmora::testing::prepareScreenTests();                                          \
         TestObject tc;                                                                   \
