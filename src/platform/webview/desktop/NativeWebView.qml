@@ -5,8 +5,14 @@ import Zelmora
 // The desktop's native web view: the web engine's own view, laying out a page that sets
 // no viewport as a phone's web view does: 980 CSS px wide (wider only when the content
 // is), scaled to the view's width.
+//
+// A page shown with loadPage is as closed as on a phone: it reads files only under the
+// folder given as its base, reaches no network and, once loaded, navigates nowhere.
 WebEngineView {
     id: root
+
+    // Whether the view shows pages given to loadPage; its navigations are then checked.
+    property bool sandboxed: false
 
     // The CSS width a page without a viewport is laid out at, at least.
     readonly property real layoutWidth: 980
