@@ -1,9 +1,9 @@
 // The catalogue's screens: the first frame of a record list of 100,000 records against
 // one of 10. Opening a text is measured by bench_reader_open.
 #include "app/globalvariables.h"
-#include "platform/webview/webview.h"
 #include "app/zelmoraapp.h"
 #include "catalogue/topicrecords.h"
+#include "platform/webview/webview.h"
 #include "timing.h"
 
 #include <QGuiApplication>

@@ -6,9 +6,9 @@
 // Each run is a child process (this program with --run), so that every first text is the
 // first of its process.
 #include "app/zelmoraapp.h"
-#include "platform/webview/webview.h"
 #include "catalogue/detailpage.h"
 #include "catalogue/modeldata.h"
+#include "platform/webview/webview.h"
 #include "timing.h"
 
 #include <QGuiApplication>

@@ -15,12 +15,12 @@
 #include <QImageReader>
 #include <QLoggingCategory>
 #include <QRegularExpression>
-#include <QScreen>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickView>
 #include <QSGRendererInterface>
+#include <QScreen>
 #include <QThreadPool>
 #include <QTimer>
 #include <functional>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include <QMargins>
 #include <QObject>
 #include <QPointer>
-#include <QMargins>
 #include <QRect>
 #include <QSize>
 #include <QQmlEngine>

@@ -22,10 +22,7 @@ private slots:
     void captionEmojiInColour();
 
 private:
-    static QRectF sceneRect(QQuickItem *item)
-    {
-        return QRectF(item->mapToScene(QPointF(0, 0)), item->size());
-    }
+    static QRectF sceneRect(QQuickItem *item) { return QRectF(item->mapToScene(QPointF(0, 0)), item->size()); }
 };
 
 namespace {
@@ -50,10 +47,12 @@ struct Screen
     QQuickItem *top(const QString &name) const
     {
         QQuickItem *found = nullptr;
-        QTest::qWaitFor([&] {
-            found = item(name);
-            return found && found->isVisible() && found->opacity() == 1;
-        }, 10000);
+        QTest::qWaitFor(
+            [&] {
+                found = item(name);
+                return found && found->isVisible() && found->opacity() == 1;
+            },
+            10000);
         return found;
     }
     void back() const { click(item(QStringLiteral("backButton"))); }
@@ -111,8 +110,8 @@ void TestScreensFit::contentBetweenBarAndBanner()
         const QRect ink = inkBox(image, r.adjusted(6, 0, -6, 0), Qt::white);
         QVERIFY2(!ink.isEmpty(), qPrintable(button->objectName()));
         QVERIFY2(ink.top() > r.top() + 3 && ink.bottom() < r.bottom() - 3,
-                 qPrintable(button->objectName() + QStringLiteral(" ink ") + describe(ink) + QStringLiteral(" in ")
-                            + describe(r)));
+                 qPrintable(button->objectName() + QStringLiteral(" ink ") + describe(ink) + QStringLiteral(" in ") +
+                            describe(r)));
         // The orange shows above and below the label.
         QVERIFY(channelDistance(image.pixel(r.center().x(), r.top() + 2), QColor(0xff, 0x95, 0x00)) < 20);
         QVERIFY(channelDistance(image.pixel(r.center().x(), r.bottom() - 2), QColor(0xff, 0x95, 0x00)) < 20);
@@ -129,26 +128,26 @@ void TestScreensFit::contentBetweenBarAndBanner()
     for (int chapter = 1; chapter <= 5; ++chapter) {
         QQuickItem *button = findItem(chapters, QStringLiteral("chapterButton%1").arg(chapter));
         QVERIFY(button);
-        QVERIFY2(between(button, barBottom),
-                 qPrintable(QStringLiteral("chapter %1 at %2, bar to %3, banner from %4")
-                                .arg(chapter)
-                                .arg(describe(sceneRect(button)))
-                                .arg(barBottom)
-                                .arg(bannerTop)));
+        QVERIFY2(between(button, barBottom), qPrintable(QStringLiteral("chapter %1 at %2, bar to %3, banner from %4")
+                                                            .arg(chapter)
+                                                            .arg(describe(sceneRect(button)))
+                                                            .arg(barBottom)
+                                                            .arg(bannerTop)));
     }
     saveScreenshot(screen.window, QStringLiteral("fit_chapters") + suffix);
 
     // The meme maker: both caption rows and the canvas.
     screen.back();
-    QTRY_VERIFY_WITH_TIMEOUT(screen.item(QStringLiteral("mainRecordList")) == nullptr
-                                 || !screen.item(QStringLiteral("mainRecordList"))->isVisible(),
+    QTRY_VERIFY_WITH_TIMEOUT(screen.item(QStringLiteral("mainRecordList")) == nullptr ||
+                                 !screen.item(QStringLiteral("mainRecordList"))->isVisible(),
                              10000);
     click(memeMaker);
     QQuickItem *meme = screen.top(QStringLiteral("memeView"));
     QVERIFY(meme);
     drawn(screen.window);
     const qreal memeBarBottom = sceneRect(bar).bottom();
-    for (const QString &name : {QStringLiteral("topTextRow"), QStringLiteral("bottomTextRow"), QStringLiteral("canvas")}) {
+    for (const QString &name :
+         {QStringLiteral("topTextRow"), QStringLiteral("bottomTextRow"), QStringLiteral("canvas")}) {
         QQuickItem *item = findItem(meme, name);
         QVERIFY(item);
         QVERIFY2(between(item, memeBarBottom), qPrintable(name + describe(sceneRect(item))));
@@ -165,14 +164,20 @@ void TestScreensFit::textStyleLineHeights()
     Screen screen;
     QVERIFY(screen.open(QSize(390, 844)));
     QQmlComponent component(screen.window->engine());
-    component.setData("import QtQuick\nimport Zelmora\nItem {\n"
-                      "  Text { font: Theme.largeTitle; lineHeightMode: Text.FixedHeight; lineHeight: Theme.largeTitleLineHeight; topPadding: Theme.largeTitleTopPadding; bottomPadding: Theme.largeTitleBottomPadding }\n"
-                      "  Text { font: Theme.title; lineHeightMode: Text.FixedHeight; lineHeight: Theme.titleLineHeight; topPadding: Theme.titleTopPadding; bottomPadding: Theme.titleBottomPadding }\n"
-                      "  Text { font: Theme.title3; lineHeightMode: Text.FixedHeight; lineHeight: Theme.title3LineHeight; topPadding: Theme.title3TopPadding; bottomPadding: Theme.title3BottomPadding }\n"
-                      "  Text { font: Theme.headline; lineHeightMode: Text.FixedHeight; lineHeight: Theme.headlineLineHeight; topPadding: Theme.headlineTopPadding; bottomPadding: Theme.headlineBottomPadding }\n"
-                      "  Text { font: Theme.body; lineHeightMode: Text.FixedHeight; lineHeight: Theme.bodyLineHeight; topPadding: Theme.bodyTopPadding; bottomPadding: Theme.bodyBottomPadding }\n"
-                      "}\n",
-                      QUrl());
+    component.setData(
+        "import QtQuick\nimport Zelmora\nItem {\n"
+        "  Text { font: Theme.largeTitle; lineHeightMode: Text.FixedHeight; lineHeight: Theme.largeTitleLineHeight; "
+        "topPadding: Theme.largeTitleTopPadding; bottomPadding: Theme.largeTitleBottomPadding }\n"
+        "  Text { font: Theme.title; lineHeightMode: Text.FixedHeight; lineHeight: Theme.titleLineHeight; topPadding: "
+        "Theme.titleTopPadding; bottomPadding: Theme.titleBottomPadding }\n"
+        "  Text { font: Theme.title3; lineHeightMode: Text.FixedHeight; lineHeight: Theme.title3LineHeight; "
+        "topPadding: Theme.title3TopPadding; bottomPadding: Theme.title3BottomPadding }\n"
+        "  Text { font: Theme.headline; lineHeightMode: Text.FixedHeight; lineHeight: Theme.headlineLineHeight; "
+        "topPadding: Theme.headlineTopPadding; bottomPadding: Theme.headlineBottomPadding }\n"
+        "  Text { font: Theme.body; lineHeightMode: Text.FixedHeight; lineHeight: Theme.bodyLineHeight; topPadding: "
+        "Theme.bodyTopPadding; bottomPadding: Theme.bodyBottomPadding }\n"
+        "}\n",
+        QUrl());
     std::unique_ptr<QObject> made(component.create());
     QVERIFY2(made, qPrintable(component.errorString()));
     const QList<QPair<int, int>> styles = {{34, 41}, {28, 34}, {20, 25}, {17, 22}, {17, 22}};

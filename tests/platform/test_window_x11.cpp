@@ -2,6 +2,7 @@
 // window manager and its frames) and of the smallest phone (320 by 568, no window
 // manager): the whole window, frame included, is on the screen, at the phone's width.
 #include <QDir>
+#include <QImage>
 #include <QProcess>
 #include <QRect>
 #include <QRegularExpression>
@@ -50,8 +51,8 @@ std::optional<AppWindow> appWindow(const QString &display)
                          match.captured(4).toInt());
         while (!ancestors.isEmpty() && ancestors.last().depth >= depth)
             ancestors.removeLast();
-        if (match.captured(2).contains(QLatin1String("(\"zelmora\" \"Zelmora\")"))
-            && match.captured(2).contains(QStringLiteral("زلمورا"))) {
+        if (match.captured(2).contains(QLatin1String("(\"zelmora\" \"Zelmora\")")) &&
+            match.captured(2).contains(QStringLiteral("زلمورا"))) {
             // The outermost window below the root holding it is the frame (or the window).
             const QRect frame = ancestors.isEmpty() ? rect : ancestors.first().rect;
             return AppWindow{rect, frame};
@@ -84,10 +85,10 @@ void TestWindowX11::windowFitsScreen()
     QFETCH(QSize, screen);
     QFETCH(bool, windowManager);
     QProcess server;
-    server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                          QStringLiteral("0"),
-                                          QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height()),
-                                          QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    server.start(QStringLiteral("Xvfb"),
+                 {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                  QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height()), QStringLiteral("-nolisten"),
+                  QStringLiteral("tcp")});
     QVERIFY2(server.waitForStarted(10000), "Xvfb is needed (scripts/setup installs it)");
     QTRY_VERIFY_WITH_TIMEOUT(server.canReadLine(), 20000);
     const QString display = QLatin1Char(':') + QString::fromLatin1(server.readLine()).trimmed();
@@ -107,7 +108,8 @@ void TestWindowX11::windowFitsScreen()
             [&] {
                 QProcess prop;
                 prop.setProcessEnvironment(displayEnvironment(display));
-                prop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+                prop.start(QStringLiteral("xprop"),
+                           {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
                 prop.waitForFinished(10000);
                 return prop.readAllStandardOutput().contains("window id");
             }(),
@@ -139,37 +141,51 @@ void TestWindowX11::windowFitsScreen()
     // The window manager may still be placing the window when it is first listed: wait
     // until its frame stays where it is.
     QRect previous;
-    QTest::qWaitFor([&] {
-        window = appWindow(display);
-        const bool settled = window && window->frame == previous;
-        previous = window ? window->frame : QRect();
-        return settled;
-    }, 10000);
+    QTest::qWaitFor(
+        [&] {
+            window = appWindow(display);
+            const bool settled = window && window->frame == previous;
+            previous = window ? window->frame : QRect();
+            return settled;
+        },
+        10000);
     QVERIFY(window);
 
     const QRect screenRect(QPoint(0, 0), screen);
     QVERIFY2(screenRect.contains(window->frame), qPrintable(QStringLiteral("frame %1,%2 %3x%4")
-                                                                 .arg(window->frame.x())
-                                                                 .arg(window->frame.y())
-                                                                 .arg(window->frame.width())
-                                                                 .arg(window->frame.height())));
+                                                                .arg(window->frame.x())
+                                                                .arg(window->frame.y())
+                                                                .arg(window->frame.width())
+                                                                .arg(window->frame.height())));
     QVERIFY(window->frame.contains(window->geometry));
     QCOMPARE(window->geometry.width(), qMin(390, screen.width()));
     if (windowManager) {
         // The frame's title bar takes some of the height: as much of 844 as is left.
         QVERIFY(window->frame.height() > window->geometry.height());
-        QCOMPARE(window->geometry.height(), qMin(844, screen.height() - (window->frame.height() - window->geometry.height())));
+        QCOMPARE(window->geometry.height(),
+                 qMin(844, screen.height() - (window->frame.height() - window->geometry.height())));
     } else {
         QCOMPARE(window->geometry.size(), screen);
     }
 
+    // The screen as drawn, once the home screen shows in the window (its white background
+    // at the window's leading edge, half-way down).
     const QString shots = QStringLiteral(ZELMORA_SCREENSHOT_DIR);
     QDir().mkpath(shots);
-    QProcess grab;
-    grab.setProcessEnvironment(displayEnvironment(display));
-    grab.start(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"),
-                                          QStringLiteral("%1/app_on_x11_%2x%3.png").arg(shots).arg(screen.width()).arg(screen.height())});
-    QVERIFY2(grab.waitForFinished(30000) && grab.exitCode() == 0, "import (ImageMagick) is needed: scripts/setup installs it");
+    const QString shot = QStringLiteral("%1/app_on_x11_%2x%3.png").arg(shots).arg(screen.width()).arg(screen.height());
+    const QPoint probe(window->geometry.left() + 4, window->geometry.center().y());
+    const bool drawn = QTest::qWaitFor(
+        [&] {
+            QProcess grab;
+            grab.setProcessEnvironment(displayEnvironment(display));
+            grab.start(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), shot});
+            if (!grab.waitForFinished(30000) || grab.exitCode() != 0)
+                return false;
+            const QImage image(shot);
+            return !image.isNull() && image.pixelColor(probe).lightness() > 240;
+        },
+        30000);
+    QVERIFY2(drawn, "import (ImageMagick) is needed: scripts/setup installs it");
 }
 
 QTEST_GUILESS_MAIN(TestWindowX11)

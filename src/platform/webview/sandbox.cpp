@@ -54,7 +54,8 @@ public:
         }
         // Only the page itself and the files of its folder are served to it.
         const QUrl initiator = job->initiator();
-        if (!initiator.isEmpty() && (initiator.scheme() != QLatin1String(webViewPageScheme) || initiator.host() != url.host())) {
+        if (!initiator.isEmpty() &&
+            (initiator.scheme() != QLatin1String(webViewPageScheme) || initiator.host() != url.host())) {
             job->fail(QWebEngineUrlRequestJob::RequestDenied);
             return;
         }
@@ -72,7 +73,8 @@ public:
         // The file must lie inside the folder once every link and ".." is followed.
         const QString root = QFileInfo(page.folder).canonicalFilePath();
         const QString file = QFileInfo(page.folder + path).canonicalFilePath();
-        if (root.isEmpty() || file.isEmpty() || !file.startsWith(root + QLatin1Char('/')) || !QFileInfo(file).isFile()) {
+        if (root.isEmpty() || file.isEmpty() || !file.startsWith(root + QLatin1Char('/')) ||
+            !QFileInfo(file).isFile()) {
             job->fail(QWebEngineUrlRequestJob::UrlNotFound);
             return;
         }
@@ -105,8 +107,8 @@ public:
             info.block(true);
             return;
         }
-        if (info.resourceType() != QWebEngineUrlRequestInfo::ResourceTypeMainFrame
-            && (firstParty.scheme() != QLatin1String(webViewPageScheme) || firstParty.host() != url.host()))
+        if (info.resourceType() != QWebEngineUrlRequestInfo::ResourceTypeMainFrame &&
+            (firstParty.scheme() != QLatin1String(webViewPageScheme) || firstParty.host() != url.host()))
             info.block(true);
     }
 };
@@ -178,8 +180,8 @@ bool WebViewSandbox::allowsNavigation(QObject *view, const QUrl &url)
     const auto it = m_views.find(view);
     if (it == m_views.end() || !it->loadAllowed)
         return false;
-    if (url.scheme() != QLatin1String(webViewPageScheme) || url.host() != it->host
-        || (url.path() != QLatin1String("/") && !url.path().isEmpty()) || url.hasQuery() || url.hasFragment())
+    if (url.scheme() != QLatin1String(webViewPageScheme) || url.host() != it->host ||
+        (url.path() != QLatin1String("/") && !url.path().isEmpty()) || url.hasQuery() || url.hasFragment())
         return false;
     it->loadAllowed = false;
     return true;
