@@ -3,9 +3,9 @@
 #include <QMargins>
 #include <QObject>
 #include <QPointer>
+#include <QQmlEngine>
 #include <QRect>
 #include <QSize>
-#include <QQmlEngine>
 #include <memory>
 #include <vector>
 

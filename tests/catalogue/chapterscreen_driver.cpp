@@ -2,9 +2,9 @@
 // chapter file the loader reads. Run as a child process by the tests of the loader's
 // fatal errors, so that the stop can be observed.
 #include "app/zelmoraapp.h"
-#include "platform/webview/webview.h"
 #include "catalogue/modeldata.h"
 #include "platform/console/console.h"
+#include "platform/webview/webview.h"
 #include "support/screentest.h"
 
 #include <QGuiApplication>
