@@ -108,8 +108,14 @@ void TestReaderSandbox::hostilePageGetsNowhere()
     connect(&server, &QTcpServer::newConnection, this, [&] {
         while (QTcpSocket *socket = server.nextPendingConnection()) {
             connections.append(QStringLiteral("connection"));
-            connect(socket, &QTcpSocket::readyRead, socket,
-                    [&, socket] { connections.append(QString::fromLatin1(socket->readAll().left(80))); });
+            // Whatever was asked gets an empty answer at once, so that a load that got out
+            // ends and the page goes on.
+            connect(socket, &QTcpSocket::readyRead, socket, [&, socket] {
+                connections.append(QString::fromLatin1(socket->readAll().left(80)));
+                socket->write("HTTP/1.1 200 OK\r\nContent-Length: 0\r\nAccess-Control-Allow-Origin: *\r\n"
+                              "Connection: close\r\n\r\n");
+                socket->disconnectFromHost();
+            });
         }
     });
     QUdpSocket stun;
