@@ -136,12 +136,15 @@ QQuickView *ZelmoraApp::openWindow(QSize size)
 
 namespace {
 
-// Builds a window's root view at its first exposure, after fitting the window to the
-// room its screen leaves around the now known frame.
-class FirstExposure : public QObject
+// Builds a window's root view at its first exposure, after fitting the window to the room
+// its screen leaves around its frame. A window manager may tell the frame only after the
+// window is shown: the window is fitted again whenever it is moved (as it is when framed),
+// for as long as it keeps the size the app chose; a size that the user or the window
+// manager set stays.
+class ScreenFit : public QObject
 {
 public:
-    FirstExposure(QQuickView *view, QSize placed, std::function<void()> build)
+    ScreenFit(QQuickView *view, QSize placed, std::function<void()> build)
         : QObject(view), m_view(view), m_placed(placed), m_build(std::move(build))
     {
         view->installEventFilter(this);
@@ -150,29 +153,39 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched != m_view || event->type() != QEvent::Expose || !m_view->isExposed())
+        if (watched != m_view)
             return false;
-        m_view->removeEventFilter(this);
-        QScreen *screen = m_view->screen();
-        const QMargins frame = m_view->frameMargins();
-        if (screen) {
-            const QRect available = screen->availableGeometry();
-            m_view->setMinimumSize(ZelmoraApp::minimumWindowSize(available, frame));
-            // A size that the user or the window manager set stays; the size the app chose
-            // itself is fitted again now that the frame is known.
-            if (m_view->size() == m_placed) {
-                const QSize fitted = ZelmoraApp::fittingWindowSize(available, frame);
-                if (fitted != m_view->size())
-                    m_view->resize(fitted);
-            }
+        if (event->type() == QEvent::Expose && m_view->isExposed() && m_build) {
+            fit();
+            auto build = std::move(m_build);
+            m_build = nullptr;
+            build();
+        } else if (event->type() == QEvent::Move && !m_build) {
+            fit();
         }
-        auto build = std::move(m_build);
-        deleteLater();
-        build();
         return false;
     }
 
 private:
+    void fit()
+    {
+        if (m_view->size() != m_placed) {
+            m_view->removeEventFilter(this);
+            return;
+        }
+        QScreen *screen = m_view->screen();
+        if (!screen)
+            return;
+        const QRect available = screen->availableGeometry();
+        const QMargins frame = m_view->frameMargins();
+        m_view->setMinimumSize(ZelmoraApp::minimumWindowSize(available, frame));
+        const QSize fitted = ZelmoraApp::fittingWindowSize(available, frame);
+        if (fitted != m_view->size()) {
+            m_placed = fitted;
+            m_view->resize(fitted);
+        }
+    }
+
     QQuickView *m_view;
     QSize m_placed;
     std::function<void()> m_build;
@@ -187,7 +200,7 @@ QQuickView *ZelmoraApp::showWindow()
     const QSize size = fittingWindowSize(available, {});
     QQuickView *view = createWindow(size);
     view->setMinimumSize(minimumWindowSize(available, {}));
-    new FirstExposure(view, size, [this, view] { buildContent(view); });
+    new ScreenFit(view, size, [this, view] { buildContent(view); });
     view->show();
     return view;
 }

@@ -33,8 +33,9 @@ public:
     QQuickView *openWindow(QSize size = QSize(390, 844));
     // Opens a window of the scene sized to the screen it opens on (see fittingWindowSize)
     // and shows it. Its root view is built at its first exposure, once a size the user
-    // asked for (-qwindowgeometry) or the window manager's placement is in force and the
-    // window frame is known, so the first build sees the window's real size.
+    // asked for (-qwindowgeometry) or the window manager's placement is in force, so the
+    // first build sees the window's real size. A frame that the window manager tells of
+    // later fits the window again, while it keeps the size the app chose.
     QQuickView *showWindow();
     // A phone's window is its screen: 390 by 844 where the room of the screen's available
     // area, less the window frame, allows, otherwise as much of it as that room holds.

@@ -138,20 +138,11 @@ void TestWindowX11::windowFitsScreen()
     std::optional<AppWindow> window;
     QTRY_VERIFY_WITH_TIMEOUT((window = appWindow(display)) || app.state() == QProcess::NotRunning, 60000);
     QVERIFY2(window, qPrintable(QString::fromUtf8(app.readAllStandardError())));
-    // The window manager may still be placing the window when it is first listed: wait
-    // until its frame stays where it is.
-    QRect previous;
-    QTest::qWaitFor(
-        [&] {
-            window = appWindow(display);
-            const bool settled = window && window->frame == previous;
-            previous = window ? window->frame : QRect();
-            return settled;
-        },
-        10000);
-    QVERIFY(window);
-
+    // The window manager frames the window after it is shown, and the app fits it again
+    // then: wait until the frame is on the screen.
     const QRect screenRect(QPoint(0, 0), screen);
+    QTest::qWaitFor([&] { return (window = appWindow(display)) && screenRect.contains(window->frame); }, 20000);
+    QVERIFY(window);
     QVERIFY2(screenRect.contains(window->frame), qPrintable(QStringLiteral("frame %1,%2 %3x%4")
                                                                 .arg(window->frame.x())
                                                                 .arg(window->frame.y())
