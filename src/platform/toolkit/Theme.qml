@@ -22,7 +22,6 @@ QtObject {
     readonly property font title3: Qt.font({ family: fontFamily, pixelSize: 20 })
     readonly property font headline: Qt.font({ family: fontFamily, pixelSize: 17, weight: Font.DemiBold })
     readonly property font body: Qt.font({ family: fontFamily, pixelSize: 17 })
-    readonly property font footnote: Qt.font({ family: fontFamily, pixelSize: 13 })
 
     // Each style's line height, in pixels, as the phone has it: a text in a style takes
     // lineHeightMode Text.FixedHeight and its style's line height, so that its lines are
@@ -33,7 +32,6 @@ QtObject {
     readonly property real title3LineHeight: 25
     readonly property real headlineLineHeight: 22
     readonly property real bodyLineHeight: 22
-    readonly property real footnoteLineHeight: 18
 
     // The paddings that fit a style's text to its line height: the text's lines are then
     // exactly their line height each, with the baseline where the font's ascent and
@@ -48,15 +46,13 @@ QtObject {
     readonly property real headlineBottomPadding: bottomPadding(headlineMetrics, headlineLineHeight)
     readonly property real bodyTopPadding: topPadding(bodyMetrics, bodyLineHeight)
     readonly property real bodyBottomPadding: bottomPadding(bodyMetrics, bodyLineHeight)
-    readonly property real footnoteTopPadding: topPadding(footnoteMetrics, footnoteLineHeight)
-    readonly property real footnoteBottomPadding: bottomPadding(footnoteMetrics, footnoteLineHeight)
 
     readonly property FontMetrics largeTitleMetrics: FontMetrics { font: root.largeTitle }
+    // The title style is set in bold where it is used (the menu buttons).
     readonly property FontMetrics titleMetrics: FontMetrics { font: Qt.font({ family: root.fontFamily, pixelSize: 28, weight: Font.Bold }) }
     readonly property FontMetrics title3Metrics: FontMetrics { font: root.title3 }
     readonly property FontMetrics headlineMetrics: FontMetrics { font: root.headline }
     readonly property FontMetrics bodyMetrics: FontMetrics { font: root.body }
-    readonly property FontMetrics footnoteMetrics: FontMetrics { font: root.footnote }
 
     // A text in fixed-height lines is laid out with the font's own line first: its
     // baseline at the font's ascent, and the whole text taller than its lines by what the
