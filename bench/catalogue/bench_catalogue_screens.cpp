@@ -3,6 +3,7 @@
 #include "app/globalvariables.h"
 #include "app/zelmoraapp.h"
 #include "catalogue/topicrecords.h"
+#include "platform/webview/webview.h"
 #include "timing.h"
 
 #include <QGuiApplication>
@@ -78,6 +79,7 @@ private:
 int main(int argc, char *argv[])
 {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    zelmora::platform::registerWebViewScheme();
     QtWebView::initialize();
     QGuiApplication application(argc, argv);
     configureGuiApplication();

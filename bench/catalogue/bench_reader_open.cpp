@@ -8,6 +8,7 @@
 #include "app/zelmoraapp.h"
 #include "catalogue/detailpage.h"
 #include "catalogue/modeldata.h"
+#include "platform/webview/webview.h"
 #include "timing.h"
 
 #include <QGuiApplication>
@@ -140,7 +141,7 @@ int runOnce(int argc, char *argv[])
                 qFatal("%s", qPrintable(bare.errorString()));
             webView->setParentItem(window->contentItem());
             webView->setSize(window->size());
-            QMetaObject::invokeMethod(webView, "loadHtml", Q_ARG(QString, page), Q_ARG(QUrl, detailPageBaseURL()));
+            QMetaObject::invokeMethod(webView, "loadPage", Q_ARG(QString, page), Q_ARG(QUrl, detailPageBaseURL()));
             if (!waitUntil([&] { return pageLoaded(webView) && webView->property("url").isValid(); }))
                 qFatal("the bare web view did not load");
         });
@@ -158,6 +159,7 @@ int main(int argc, char *argv[])
 {
     if (argc > 1 && QByteArray(argv[1]) == "--run") {
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+        zelmora::platform::registerWebViewScheme();
         QtWebView::initialize();
         return runOnce(argc, argv);
     }

@@ -25,6 +25,10 @@ Rectangle {
         text: root.text
         font.family: Theme.title.family
         font.pixelSize: Theme.title.pixelSize
+        lineHeightMode: Text.FixedHeight
+        lineHeight: Theme.titleLineHeight
+        topPadding: Theme.titleTopPadding
+        bottomPadding: Theme.titleBottomPadding
         font.bold: true
         color: Theme.white
         horizontalAlignment: Text.AlignHCenter

@@ -21,8 +21,10 @@
 #include <QQuickStyle>
 #include <QQuickView>
 #include <QSGRendererInterface>
+#include <QScreen>
 #include <QThreadPool>
 #include <QTimer>
+#include <functional>
 #include <unistd.h>
 
 namespace zelmora {
@@ -76,11 +78,33 @@ ZelmoraApp::~ZelmoraApp()
         delete window.data();
 }
 
-QQuickView *ZelmoraApp::openWindow(QSize size)
+QSize ZelmoraApp::fittingWindowSize(const QRect &availableGeometry, const QMargins &frameMargins)
+{
+    const QSize room = availableGeometry.size().shrunkBy(frameMargins).expandedTo(QSize(1, 1));
+    return QSize(390, 844).boundedTo(room);
+}
+
+QSize ZelmoraApp::minimumWindowSize(const QRect &availableGeometry, const QMargins &frameMargins)
+{
+    const QSize room = availableGeometry.size().shrunkBy(frameMargins).expandedTo(QSize(1, 1));
+    return QSize(320, 568).boundedTo(room);
+}
+
+QQuickView *ZelmoraApp::createWindow(QSize size)
 {
     auto *view = new QQuickView(m_engine.get(), nullptr);
     view->setResizeMode(QQuickView::SizeRootObjectToView);
     view->setTitle(QStringLiteral("زلمورا"));
+    view->setColor(Qt::white);
+    // The smallest phone screen that the layout is made for.
+    view->setMinimumSize(QSize(320, 568));
+    view->resize(size);
+    m_windows.emplace_back(view);
+    return view;
+}
+
+void ZelmoraApp::buildContent(QQuickView *view)
+{
     // The icon and the screens behind the home screen's buttons wait for the first frame:
     // reading the icon probes every image plugin, and the chapter screen brings in the web
     // view's modules.
@@ -97,16 +121,88 @@ QQuickView *ZelmoraApp::openWindow(QSize size)
     connect(view, &QQuickWindow::frameSwapped, this, [this] {
         QTimer::singleShot(0, this, [this] { platform::startWebEngine(*m_engine); });
     }, Qt::SingleShotConnection);
-    view->setColor(Qt::white);
-    // The smallest phone screen that the layout is made for.
-    view->setMinimumSize(QSize(320, 568));
-    view->resize(size);
     view->contentItem()->setSize(view->size());
     // The window's root item (its "root view controller") is its content item, which
     // exists before the root view is built, as the platform's hosting controller does.
     platform::Application::shared().registerWindow(view, view->contentItem());
     makeRootView(view);
-    m_windows.emplace_back(view);
+}
+
+QQuickView *ZelmoraApp::openWindow(QSize size)
+{
+    QQuickView *view = createWindow(size);
+    buildContent(view);
+    return view;
+}
+
+namespace {
+
+// Builds a window's root view at its first exposure, after fitting the window to the room
+// its screen leaves around its frame. A window manager may tell the frame only after the
+// window is shown: the window is fitted again whenever it is moved (as it is when framed),
+// for as long as it keeps the size the app chose; a size that the user or the window
+// manager set stays.
+class ScreenFit : public QObject
+{
+public:
+    ScreenFit(QQuickView *view, QSize placed, std::function<void()> build)
+        : QObject(view), m_view(view), m_placed(placed), m_build(std::move(build))
+    {
+        view->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_view)
+            return false;
+        if (event->type() == QEvent::Expose && m_view->isExposed() && m_build) {
+            fit();
+            auto build = std::move(m_build);
+            m_build = nullptr;
+            build();
+        } else if (event->type() == QEvent::Move && !m_build) {
+            fit();
+        }
+        return false;
+    }
+
+private:
+    void fit()
+    {
+        if (m_view->size() != m_placed) {
+            m_view->removeEventFilter(this);
+            return;
+        }
+        QScreen *screen = m_view->screen();
+        if (!screen)
+            return;
+        const QRect available = screen->availableGeometry();
+        const QMargins frame = m_view->frameMargins();
+        m_view->setMinimumSize(ZelmoraApp::minimumWindowSize(available, frame));
+        const QSize fitted = ZelmoraApp::fittingWindowSize(available, frame);
+        if (fitted != m_view->size()) {
+            m_placed = fitted;
+            m_view->resize(fitted);
+        }
+    }
+
+    QQuickView *m_view;
+    QSize m_placed;
+    std::function<void()> m_build;
+};
+
+} // namespace
+
+QQuickView *ZelmoraApp::showWindow()
+{
+    QScreen *screen = QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 390, 844);
+    const QSize size = fittingWindowSize(available, {});
+    QQuickView *view = createWindow(size);
+    view->setMinimumSize(minimumWindowSize(available, {}));
+    new ScreenFit(view, size, [this, view] { buildContent(view); });
+    view->show();
     return view;
 }
 
@@ -136,6 +232,9 @@ void configureGuiApplication()
     // The installed desktop entry: the desktop shows the entry's name and icon for the window.
     QGuiApplication::setDesktopFileName(QStringLiteral("zelmora"));
     QQuickStyle::setStyle(QStringLiteral("Basic"));
+    // Emoji are drawn from the colour emoji font, whole sequences (skin tones, joined
+    // emoji) from the one font, where the Arabic font has no glyph for them.
+    QFont::insertSubstitution(QStringLiteral("Noto Sans Arabic"), QStringLiteral("Noto Color Emoji"));
     QFont font(QStringLiteral("Noto Sans Arabic"));
     font.setPixelSize(17);
     QGuiApplication::setFont(font);
@@ -154,6 +253,7 @@ void prepareProcess()
     // What the web engine needs before the application object exists, set here so that
     // the engine itself loads only when the first web view is made, after the first frame.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    platform::registerWebViewScheme();
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGLRhi);
 }
 
@@ -171,8 +271,7 @@ int ZelmoraApp::main(int argc, char *argv[])
     configureGuiApplication();
 
     ZelmoraApp app;
-    QQuickView *window = app.openWindow();
-    window->show();
+    app.showWindow();
     return application.exec();
 }
 

@@ -11,7 +11,7 @@ ScreenPage {
     // Builds the page for the web view's width at this moment and loads it, replacing
     // what it showed.
     function updateUIView(): void {
-        webView.loadHtml(DetailPage.assemble(webView.width, root.titleString, root.htmlString), DetailPage.baseURL());
+        webView.loadPage(DetailPage.assemble(webView.width, root.titleString, root.htmlString), DetailPage.baseURL());
     }
 
     objectName: "htmlDetailView"

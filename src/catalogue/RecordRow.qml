@@ -20,6 +20,10 @@ Item {
         text: root.cookRecord.title
         textFormat: Text.PlainText
         font: Theme.title3
+        lineHeightMode: Text.FixedHeight
+        lineHeight: Theme.title3LineHeight
+        topPadding: Theme.title3TopPadding
+        bottomPadding: Theme.title3BottomPadding
         wrapMode: Text.Wrap
         horizontalAlignment: Text.AlignRight
     }

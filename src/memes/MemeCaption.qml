@@ -16,6 +16,10 @@ Text {
     // The caption as typed: markup and entities are shown, never interpreted.
     textFormat: Text.PlainText
     font: Theme.largeTitle
+    lineHeightMode: Text.FixedHeight
+    lineHeight: Theme.largeTitleLineHeight
+    topPadding: Theme.largeTitleTopPadding
+    bottomPadding: Theme.largeTitleBottomPadding
     color: Theme.white
     maximumLineCount: 4
     wrapMode: Text.Wrap
@@ -37,6 +41,10 @@ Text {
             text: caption.text
             textFormat: Text.PlainText
             font: caption.font
+            lineHeightMode: caption.lineHeightMode
+            lineHeight: caption.lineHeight
+            topPadding: caption.topPadding
+            bottomPadding: caption.bottomPadding
             color: Theme.black
             opacity: index === 0 ? 0.6 : 0.2
             maximumLineCount: caption.maximumLineCount

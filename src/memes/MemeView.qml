@@ -131,6 +131,10 @@ ScreenPage {
                 objectName: "saveButtonLabel"
                 text: qsTr("حفظ")
                 font: Theme.body
+                lineHeightMode: Text.FixedHeight
+                lineHeight: Theme.bodyLineHeight
+                topPadding: Theme.bodyTopPadding
+                bottomPadding: Theme.bodyBottomPadding
                 color: Theme.blue
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
@@ -155,6 +159,10 @@ ScreenPage {
                     anchors.verticalCenter: parent.verticalCenter
                     text: qsTr("تعيين الصورة")
                     font: Theme.body
+                    lineHeightMode: Text.FixedHeight
+                    lineHeight: Theme.bodyLineHeight
+                    topPadding: Theme.bodyTopPadding
+                    bottomPadding: Theme.bodyBottomPadding
                     color: Theme.blue
                 }
                 Image {
@@ -245,6 +253,10 @@ ScreenPage {
                 objectName: "captionRowTitle"
                 text: row.title
                 font: Theme.body
+                lineHeightMode: Text.FixedHeight
+                lineHeight: Theme.bodyLineHeight
+                topPadding: Theme.bodyTopPadding
+                bottomPadding: Theme.bodyBottomPadding
             }
         }
 
@@ -273,6 +285,10 @@ ScreenPage {
             anchors.verticalCenter: parent.verticalCenter
             text: parent.text
             font: Theme.body
+            lineHeightMode: Text.FixedHeight
+            lineHeight: Theme.bodyLineHeight
+            topPadding: Theme.bodyTopPadding
+            bottomPadding: Theme.bodyBottomPadding
         }
         Image {
             anchors.verticalCenter: parent.verticalCenter

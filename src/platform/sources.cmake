@@ -48,6 +48,9 @@ set_source_files_properties(platform/webview/desktop/NativeWebView.qml PROPERTIE
 list(APPEND ZELMORA_SOURCES
     platform/webview/webview.h platform/webview/webview.cpp
 )
+if(ZELMORA_WEBVIEW_KIND STREQUAL "desktop")
+    list(APPEND ZELMORA_SOURCES platform/webview/sandbox.h platform/webview/sandbox.cpp)
+endif()
 list(APPEND ZELMORA_QML
     platform/webview/${ZELMORA_WEBVIEW_KIND}/NativeWebView.qml
 )

@@ -255,7 +255,8 @@ void TestCatalogueScreens::longTitleWrapsAtTrailingEdge()
     }
     QQuickItem *longTitle = findItem(rows[1], QStringLiteral("recordTitle"));
     QVERIFY(longTitle->property("lineCount").toInt() > 1);
-    QVERIFY(longTitle->height() >= longTitle->property("contentHeight").toReal());
+    // Each line as high as the title 3 style's line.
+    QCOMPARE(longTitle->height(), longTitle->property("lineCount").toInt() * 25.0);
     QVERIFY(longTitle->width() <= rows[1]->width());
     QCOMPARE(longTitle->property("effectiveHorizontalAlignment").toInt(), int(Qt::AlignRight));
 }
@@ -320,10 +321,12 @@ void TestCatalogueScreens::readerLoadsPageWithPictures()
     QVERIFY(webView->width() > 0);
     QVERIFY(waitForScript(webView, tableWidth, QStringLiteral("%1px").arg(webView->width())));
 
-    // A bare picture name loads from the bundle's pics folder.
+    // A bare picture name loads from the bundle's pics folder, which the page reads through
+    // its own origin.
     const QString picture = QStringLiteral(
         "(function() { const i = document.images[0]; return i && i.complete && i.naturalWidth > 0 ? i.src : ''; })()");
-    QVERIFY(waitForScript(webView, picture, QUrl::fromLocalFile(m_bundle.path() + QStringLiteral("/pics/cup.svg")).toString()));
+    QVERIFY(waitForScript(webView, picture,
+                          webView->property("url").toUrl().resolved(QUrl(QStringLiteral("cup.svg"))).toString()));
     QCOMPARE(runScript(webView, QStringLiteral("getComputedStyle(document.body).direction")).toString(), QStringLiteral("rtl"));
     // Saved once the page is drawn: its title's black ink shows in the view.
     const QRect inView = QRectF(webView->mapToScene(QPointF(0, 0)), webView->size()).toAlignedRect();

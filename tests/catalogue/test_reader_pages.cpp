@@ -186,7 +186,7 @@ QQuickItem *TestReaderPages::showPage(int width, const QString &title, const QSt
     }
     m_webView = m_pageView;
     runScript(QStringLiteral("document.title = 'old page'; 1"));
-    QMetaObject::invokeMethod(m_pageView, "loadHtml", Q_ARG(QString, assembleDetailPage(m_pageView->width(), title, html)),
+    QMetaObject::invokeMethod(m_pageView, "loadPage", Q_ARG(QString, assembleDetailPage(m_pageView->width(), title, html)),
                               Q_ARG(QUrl, detailPageBaseURL()));
     return waitUntil([&] { return runScript(QStringLiteral("document.title")).toString() != QLatin1String("old page"); }, 20000)
                && waitForPage()

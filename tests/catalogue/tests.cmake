@@ -23,5 +23,8 @@ target_compile_definitions(test_modeldata_fatal PRIVATE
     ZELMORA_CHAPTER_SCREEN_DRIVER="$<TARGET_FILE:chapterscreen_driver>")
 
 zelmora_add_test(test_reader_pages catalogue/test_reader_pages.cpp)
+# A hostile page in the real reader, and a page of several MB.
+zelmora_add_test(test_reader_sandbox catalogue/test_reader_sandbox.cpp
+    catalogue/fixturebundle.h catalogue/fixturebundle.cpp)
 
-zelmora_web_view_teardown(test_reader_pages test_modeldata_fatal)
+zelmora_web_view_teardown(test_reader_pages test_reader_sandbox test_modeldata_fatal)

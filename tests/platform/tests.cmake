@@ -12,6 +12,10 @@ zelmora_add_test(test_prompt_x11 platform/test_prompt_x11.cpp)
 add_dependencies(test_prompt_x11 zelmora)
 target_compile_definitions(test_prompt_x11 PRIVATE ZELMORA_APP_BINARY="$<TARGET_FILE:zelmora>")
 
+# The real app's window on a laptop's screen with a window manager and on a phone-sized one.
+zelmora_add_test(test_window_x11 platform/test_window_x11.cpp)
+add_dependencies(test_window_x11 zelmora)
+target_compile_definitions(test_window_x11 PRIVATE ZELMORA_APP_BINARY="$<TARGET_FILE:zelmora>")
 
 # The photo album's writes, raced by threads and by two processes (album_writer).
 qt_add_executable(album_writer platform/album_writer.cpp platform/albumpictures.h)
@@ -21,4 +25,4 @@ add_dependencies(test_album album_writer)
 target_compile_definitions(test_album PRIVATE ZELMORA_ALBUM_WRITER="$<TARGET_FILE:album_writer>")
 set_tests_properties(test_album PROPERTIES LABELS unit)
 
-zelmora_web_view_teardown(test_tracking test_install test_prompt_x11)
+zelmora_web_view_teardown(test_tracking test_install test_prompt_x11 test_window_x11)

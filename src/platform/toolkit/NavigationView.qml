@@ -107,6 +107,10 @@ Item {
                             anchors.verticalCenter: parent.verticalCenter
                             text: backButton.title
                             font: Theme.body
+                            lineHeightMode: Text.FixedHeight
+                            lineHeight: Theme.bodyLineHeight
+                            topPadding: Theme.bodyTopPadding
+                            bottomPadding: Theme.bodyBottomPadding
                             color: Theme.blue
                             elide: Text.ElideRight
                         }
@@ -124,6 +128,10 @@ Item {
                     visible: root.topScreen !== null && !principal.item && root.topScreen.titleDisplayMode === "inline"
                     text: root.topScreen ? root.topScreen.navigationTitle : ""
                     font: Theme.headline
+                    lineHeightMode: Text.FixedHeight
+                    lineHeight: Theme.headlineLineHeight
+                    topPadding: Theme.headlineTopPadding
+                    bottomPadding: Theme.headlineBottomPadding
                     elide: Text.ElideRight
                 }
 
@@ -162,6 +170,10 @@ Item {
                          && root.topScreen.navigationTitle.length > 0
                 text: root.topScreen ? root.topScreen.navigationTitle : ""
                 font: Theme.largeTitle
+                lineHeightMode: Text.FixedHeight
+                lineHeight: Theme.largeTitleLineHeight
+                topPadding: Theme.largeTitleTopPadding
+                bottomPadding: Theme.largeTitleBottomPadding
                 verticalAlignment: Text.AlignVCenter
                 elide: Text.ElideRight
             }

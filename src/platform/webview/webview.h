@@ -10,6 +10,12 @@ namespace zelmora::platform {
 // later calls do nothing.
 void startWebEngine(QQmlEngine &engine);
 
+// Closes the web views of the process as a phone's are closed: registers the URL scheme
+// that pages given to NativeWebView.loadPage are served from, and turns off what the web
+// engine would reach outside any request it makes (WebRTC's own sockets, host names looked
+// up ahead, connections opened ahead). Call before the application object is made.
+void registerWebViewScheme();
+
 // Whether the web view started by startWebEngine has finished its load.
 bool webEngineStarted();
 
