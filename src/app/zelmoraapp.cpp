@@ -7,7 +7,6 @@
 #include "platform/bundle/bundle.h"
 #include "platform/console/console.h"
 #include "platform/toolkit/toolkit.h"
-#include "platform/webview/webview.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -88,14 +87,11 @@ QQuickView *ZelmoraApp::openWindow(QSize size)
         QTimer::singleShot(0, view, [view] {
             view->setIcon(QIcon(platform::Bundle::main().imageURL(QStringLiteral("app_icon")).toLocalFile()));
             if (QQuickItem *root = view->rootObject())
-                QMetaObject::invokeMethod(root, "loadDestinations");
+                QMetaObject::invokeMethod(root, "prepareDestinations");
         });
     }, Qt::SingleShotConnection);
-    // The web engine starts once the home screen is up, so that it is running before the
-    // first text is opened.
-    connect(view, &QQuickWindow::frameSwapped, this, [this] {
-        QTimer::singleShot(0, this, [this] { platform::startWebEngine(*m_engine); });
-    }, Qt::SingleShotConnection);
+    // The web engine is not started here: the chapter screen starts it (WebEngine.start), so
+    // that a run that never reads a text never pays for it.
     view->setColor(Qt::white);
     // The smallest phone screen that the layout is made for.
     view->setMinimumSize(QSize(320, 568));
