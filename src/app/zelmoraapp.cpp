@@ -14,6 +14,8 @@
 #include <QImageReader>
 #include <QLoggingCategory>
 #include <QRegularExpression>
+#include <QPixmap>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickStyle>
@@ -56,6 +58,31 @@ void handleMessage(QtMsgType type, const QMessageLogContext &context, const QStr
     previousMessageHandler(type, context, message);
 }
 
+// Draws the icon file at the sizes a desktop shows a window's icon at, on a worker thread,
+// and hands the pictures to the window on its own thread. The window passes every size to
+// the display server at once, so the list stays short.
+void setIconOffThread(QQuickView *view, const QString &file)
+{
+    QThreadPool::globalInstance()->start([window = QPointer<QQuickView>(view), file] {
+        QList<QImage> images;
+        for (int size : {16, 32, 48, 64, 128}) {
+            QImageReader reader(file);
+            reader.setScaledSize(QSize(size, size));
+            const QImage image = reader.read();
+            if (!image.isNull())
+                images << image;
+        }
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [window, images] {
+            if (!window || images.isEmpty())
+                return;
+            QIcon icon;
+            for (const QImage &image : images)
+                icon.addPixmap(QPixmap::fromImage(image));
+            window->setIcon(icon);
+        }, Qt::QueuedConnection);
+    });
+}
+
 } // namespace
 
 ZelmoraApp::ZelmoraApp()
@@ -82,10 +109,12 @@ QQuickView *ZelmoraApp::openWindow(QSize size)
     // The icon and the screens behind the home screen's buttons wait for the first frame:
     // reading the icon probes every image plugin, and the chapter screen brings in the web
     // view's modules.
-    // Both run from the event loop once the frame is on screen.
+    // Both start from the event loop once the frame is on screen. The icon is drawn at its
+    // sizes on a worker thread, so that the window takes ready pictures; the screens are
+    // compiled on the QML loader's thread.
     connect(view, &QQuickWindow::frameSwapped, view, [view] {
         QTimer::singleShot(0, view, [view] {
-            view->setIcon(QIcon(platform::Bundle::main().imageURL(QStringLiteral("app_icon")).toLocalFile()));
+            setIconOffThread(view, platform::Bundle::main().imageURL(QStringLiteral("app_icon")).toLocalFile());
             if (QQuickItem *root = view->rootObject())
                 QMetaObject::invokeMethod(root, "prepareDestinations");
         });

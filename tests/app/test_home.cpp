@@ -455,6 +455,8 @@ void TestHome::startUpWorkWaitsForFirstFrame()
     QVERIFY(!logoSize.isEmpty());
     QCOMPARE(logo->property("decodedSize").toSize(), (logoSize * 0.25).toSize());
 
+    QVERIFY(window->icon().isNull());
+
     QSignalSpy frames(window, &QQuickWindow::frameSwapped);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
@@ -466,6 +468,11 @@ void TestHome::startUpWorkWaitsForFirstFrame()
     };
     QTRY_COMPARE_WITH_TIMEOUT(statusOf("mainRecordList"), QQmlComponent::Ready, 20000);
     QTRY_COMPARE_WITH_TIMEOUT(statusOf("memeView"), QQmlComponent::Ready, 20000);
+    // The icon, drawn off the main thread, reaches the window at the sizes it is shown at.
+    QTRY_VERIFY_WITH_TIMEOUT(!window->icon().isNull(), 20000);
+    const QList<QSize> iconSizes = window->icon().availableSizes();
+    for (int size : {16, 32, 48, 64, 128})
+        QVERIFY2(iconSizes.contains(QSize(size, size)), qPrintable(QString::number(size)));
 }
 
 void TestHome::tapAtFirstFrameOpensChapterScreen()
