@@ -85,7 +85,10 @@ void tapChapterList(QQuickWindow *window)
             std::_Exit(0);
         }
     });
-    QTimer::singleShot(3000, window, [] { report("lost"); std::_Exit(0); });
+    QTimer::singleShot(3000, window, [] {
+        report("lost");
+        std::_Exit(0);
+    });
     const QPointF centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
     clock->start();
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
@@ -98,34 +101,47 @@ void measureFrom(QQuickWindow *window)
     case Mode::FirstFrame:
         // The frame's end is taken as soon as the scene graph has submitted it, on the
         // render thread, before anything the app attaches to the frame's swap runs.
-        QObject::connect(window, &QQuickWindow::afterFrameEnd, window, [] {
-            report("first-frame");
-            std::_Exit(0);
-        }, Qt::DirectConnection);
+        QObject::connect(
+            window, &QQuickWindow::afterFrameEnd, window,
+            [] {
+                report("first-frame");
+                std::_Exit(0);
+            },
+            Qt::DirectConnection);
         break;
     case Mode::TapAtFirstFrame:
-        QObject::connect(window, &QQuickWindow::afterFrameEnd, window, [window] {
-            QMetaObject::invokeMethod(window, [window] { tapChapterList(window); }, Qt::QueuedConnection);
-        }, static_cast<Qt::ConnectionType>(Qt::DirectConnection | Qt::SingleShotConnection));
+        QObject::connect(
+            window, &QQuickWindow::afterFrameEnd, window,
+            [window] {
+                QMetaObject::invokeMethod(
+                    window, [window] { tapChapterList(window); }, Qt::QueuedConnection);
+            },
+            static_cast<Qt::ConnectionType>(Qt::DirectConnection | Qt::SingleShotConnection));
         break;
     case Mode::TapSettled:
     case Mode::Memory:
-        QObject::connect(window, &QQuickWindow::afterFrameEnd, window, [window] {
-            QMetaObject::invokeMethod(window, [window] {
-                auto *probe = new bench::StallProbe(window);
-                probe->start();
-                QTimer::singleShot(settleMs, window, [window, probe] {
-                    probe->stop();
-                    if (s_mode == Mode::Memory) {
-                        std::printf("memory %.2f\n", bench::treeMegabytes());
-                        std::fflush(stdout);
-                        std::_Exit(0);
-                    }
-                    std::printf("stall %.2f\n", probe->longestMs());
-                    tapChapterList(window);
-                });
-            }, Qt::QueuedConnection);
-        }, static_cast<Qt::ConnectionType>(Qt::DirectConnection | Qt::SingleShotConnection));
+        QObject::connect(
+            window, &QQuickWindow::afterFrameEnd, window,
+            [window] {
+                QMetaObject::invokeMethod(
+                    window,
+                    [window] {
+                        auto *probe = new bench::StallProbe(window);
+                        probe->start();
+                        QTimer::singleShot(settleMs, window, [window, probe] {
+                            probe->stop();
+                            if (s_mode == Mode::Memory) {
+                                std::printf("memory %.2f\n", bench::treeMegabytes());
+                                std::fflush(stdout);
+                                std::_Exit(0);
+                            }
+                            std::printf("stall %.2f\n", probe->longestMs());
+                            tapChapterList(window);
+                        });
+                    },
+                    Qt::QueuedConnection);
+            },
+            static_cast<Qt::ConnectionType>(Qt::DirectConnection | Qt::SingleShotConnection));
         break;
     }
 }
@@ -273,13 +289,19 @@ int main(int argc, char *argv[])
         return 1;
     }
     print(firstFrameName, median(app) / median(baseline),
-          QStringLiteral("median %1 ms vs %2 ms over %3 runs each").arg(median(app), 0, 'f', 1).arg(median(baseline), 0, 'f', 1).arg(runs),
+          QStringLiteral("median %1 ms vs %2 ms over %3 runs each")
+              .arg(median(app), 0, 'f', 1)
+              .arg(median(baseline), 0, 'f', 1)
+              .arg(runs),
           1.5);
 
     // 2. The tap at the first frame, and 3. the main thread while the app settles.
-    const QString tapName = QStringLiteral("tap on the chapter list at first frame to chapter screen vs same tap settled (animations on)");
-    const QString stallName = QStringLiteral("longest main-thread stall in the %1 s after first frame vs one frame's %2 ms")
-                                  .arg(settleMs / 1000).arg(frameBudgetMs);
+    const QString tapName =
+        QStringLiteral("tap on the chapter list at first frame to chapter screen vs same tap settled (animations on)");
+    const QString stallName =
+        QStringLiteral("longest main-thread stall in the %1 s after first frame vs one frame's %2 ms")
+            .arg(settleMs / 1000)
+            .arg(frameBudgetMs);
     std::vector<double> tapFirst, tapSettled, stalls;
     int lostTaps = 0;
     for (int i = 0; i < runs; ++i) {
@@ -293,7 +315,8 @@ int main(int argc, char *argv[])
         tapSettled.push_back(settled.value("tap", -1));
     }
     if (lostTaps > 0) {
-        std::printf("MISSED: %s: %d of %d taps at the first frame opened nothing\n", qPrintable(tapName), lostTaps, runs);
+        std::printf("MISSED: %s: %d of %d taps at the first frame opened nothing\n", qPrintable(tapName), lostTaps,
+                    runs);
         s_met = false;
     } else if (anyFailed(tapFirst) || anyFailed(tapSettled) || anyFailed(stalls)) {
         std::printf("MISSED: %s (a child ended before its measure)\n", qPrintable(tapName));
@@ -301,12 +324,16 @@ int main(int argc, char *argv[])
     } else {
         print(tapName, median(tapFirst) / median(tapSettled),
               QStringLiteral("median %1 ms vs %2 ms over %3 runs each, no tap lost")
-                  .arg(median(tapFirst), 0, 'f', 1).arg(median(tapSettled), 0, 'f', 1).arg(runs),
+                  .arg(median(tapFirst), 0, 'f', 1)
+                  .arg(median(tapSettled), 0, 'f', 1)
+                  .arg(runs),
               1.5);
     }
     print(stallName, median(stalls) / frameBudgetMs,
           QStringLiteral("median of each run's longest %1 ms, longest of all %2 ms, over %3 runs")
-              .arg(median(stalls), 0, 'f', 1).arg(*std::max_element(stalls.begin(), stalls.end()), 0, 'f', 1).arg(runs),
+              .arg(median(stalls), 0, 'f', 1)
+              .arg(*std::max_element(stalls.begin(), stalls.end()), 0, 'f', 1)
+              .arg(runs),
           1.0);
 
     // 4. Memory at home, settled.
@@ -322,7 +349,8 @@ int main(int argc, char *argv[])
     }
     print(memoryName, median(appMemory) / median(baselineMemory),
           QStringLiteral("median %1 MB vs %2 MB proportional set size over 5 runs each")
-              .arg(median(appMemory), 0, 'f', 1).arg(median(baselineMemory), 0, 'f', 1),
+              .arg(median(appMemory), 0, 'f', 1)
+              .arg(median(baselineMemory), 0, 'f', 1),
           1.5);
     return s_met ? 0 : 1;
 }

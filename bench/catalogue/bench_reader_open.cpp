@@ -17,9 +17,9 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QJSValue>
-#include <QQmlEngine>
 #include <QProcess>
 #include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTest>
@@ -104,15 +104,16 @@ public:
 };
 
 // Bit 1: the heading has been in a frame the page produced; bit 2: the first picture has.
-const QString paintProbe = QStringLiteral(
-    "(function () {"
-    " var p = window.zelmoraPaint || (window.zelmoraPaint = {});"
-    " function later(key) { requestAnimationFrame(function () { requestAnimationFrame(function () { p[key] = true; }); }); }"
-    " if (!p.t && document.querySelector('h2')) { p.t = true; later('text'); }"
-    " var img = document.images[0];"
-    " if (!p.i && img && img.complete && img.naturalWidth > 0) { p.i = true; later('picture'); }"
-    " return (p.text ? 1 : 0) + (p.picture ? 2 : 0);"
-    "})()");
+const QString paintProbe =
+    QStringLiteral("(function () {"
+                   " var p = window.zelmoraPaint || (window.zelmoraPaint = {});"
+                   " function later(key) { requestAnimationFrame(function () { requestAnimationFrame(function () { "
+                   "p[key] = true; }); }); }"
+                   " if (!p.t && document.querySelector('h2')) { p.t = true; later('text'); }"
+                   " var img = document.images[0];"
+                   " if (!p.i && img && img.complete && img.naturalWidth > 0) { p.i = true; later('picture'); }"
+                   " return (p.text ? 1 : 0) + (p.picture ? 2 : 0);"
+                   "})()");
 
 struct PaintTimes
 {
@@ -126,10 +127,11 @@ PaintTimes waitForPaint(QQmlEngine &engine, QQuickItem *webView, QQuickWindow *w
 {
     ProbeResult result;
     QQmlEngine::setObjectOwnership(&result, QQmlEngine::CppOwnership);
-    const QJSValue callback = engine.evaluate(QStringLiteral("(function(sink) { return function(r) { sink.set(r); }; })"))
-                                  .call({engine.newQObject(&result)});
+    const QJSValue callback =
+        engine.evaluate(QStringLiteral("(function(sink) { return function(r) { sink.set(r); }; })"))
+            .call({engine.newQObject(&result)});
     PaintTimes times;
-    int seen = 0;      // bits whose paint has been reported by the page
+    int seen = 0;       // bits whose paint has been reported by the page
     int swappedFor = 0; // bits whose following window frame has been swapped
     const auto connection = QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {
         const double now = double(clock.nsecsElapsed()) / 1e6;
@@ -147,7 +149,8 @@ PaintTimes waitForPaint(QQmlEngine &engine, QQuickItem *webView, QQuickWindow *w
             }
             if (seen != 3) {
                 result.pending = true;
-                QMetaObject::invokeMethod(webView, "runJavaScript", Q_ARG(QString, paintProbe), Q_ARG(QJSValue, callback));
+                QMetaObject::invokeMethod(webView, "runJavaScript", Q_ARG(QString, paintProbe),
+                                          Q_ARG(QJSValue, callback));
             }
         }
         return swappedFor == 3;
@@ -255,7 +258,8 @@ int main(int argc, char *argv[])
             if (parts.size() == 2)
                 values[parts[0].toStdString()].push_back(parts[1].toDouble());
         }
-        for (const char *key : {"first-text", "first-picture", "later-text", "later-picture", "bare-text", "bare-picture"}) {
+        for (const char *key :
+             {"first-text", "first-picture", "later-text", "later-picture", "bare-text", "bare-picture"}) {
             if (values[key].empty()) {
                 std::printf("MISSED: opening a text: a run printed no %s time\n", key);
                 return 1;
@@ -267,14 +271,15 @@ int main(int argc, char *argv[])
     auto report = [&](const char *name, const char *key, const char *bareKey, double target) {
         const double ms = bench::median(medians[key]), bareMs = bench::median(medians[bareKey]);
         const double ratio = ms / bareMs;
-        std::printf("%s: %.2fx (median %.1f ms vs %.1f ms over %d runs, target <= %.1fx)\n", name, ratio, ms, bareMs, runs,
-                    target);
+        std::printf("%s: %.2fx (median %.1f ms vs %.1f ms over %d runs, target <= %.1fx)\n", name, ratio, ms, bareMs,
+                    runs, target);
         if (ratio > target) {
             std::printf("MISSED: %s %.2fx, target <= %.1fx\n", name, ratio, target);
             met = false;
         }
     };
-    report("first text of a run, tap to text painted vs warm bare web view (animations on)", "first-text", "bare-text", 1.5);
+    report("first text of a run, tap to text painted vs warm bare web view (animations on)", "first-text", "bare-text",
+           1.5);
     report("first text of a run, tap to first picture painted vs warm bare web view (animations on)", "first-picture",
            "bare-picture", 1.5);
     report("later text, tap to text painted vs warm bare web view (animations on)", "later-text", "bare-text", 1.2);

@@ -34,19 +34,25 @@ int main(int argc, char *argv[])
     root->setParentItem(view.contentItem());
     root->setSize(view.size());
     if (memory) {
-        QObject::connect(&view, &QQuickWindow::frameSwapped, &view, [] {
-            QTimer::singleShot(3000, [] {
-                std::printf("memory %.2f\n", zelmora::bench::treeMegabytes());
+        QObject::connect(
+            &view, &QQuickWindow::frameSwapped, &view,
+            [] {
+                QTimer::singleShot(3000, [] {
+                    std::printf("memory %.2f\n", zelmora::bench::treeMegabytes());
+                    std::fflush(stdout);
+                    std::_Exit(0);
+                });
+            },
+            Qt::SingleShotConnection);
+    } else {
+        QObject::connect(
+            &view, &QQuickWindow::afterFrameEnd, &view,
+            [] {
+                std::puts("first-frame");
                 std::fflush(stdout);
                 std::_Exit(0);
-            });
-        }, Qt::SingleShotConnection);
-    } else {
-        QObject::connect(&view, &QQuickWindow::afterFrameEnd, &view, [] {
-            std::puts("first-frame");
-            std::fflush(stdout);
-            std::_Exit(0);
-        }, Qt::DirectConnection);
+            },
+            Qt::DirectConnection);
     }
     view.show();
     return application.exec();

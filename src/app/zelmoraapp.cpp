@@ -72,14 +72,17 @@ void setIconOffThread(QQuickView *view, const QString &file)
             if (!image.isNull())
                 images << image;
         }
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [window, images] {
-            if (!window || images.isEmpty())
-                return;
-            QIcon icon;
-            for (const QImage &image : images)
-                icon.addPixmap(QPixmap::fromImage(image));
-            window->setIcon(icon);
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [window, images] {
+                if (!window || images.isEmpty())
+                    return;
+                QIcon icon;
+                for (const QImage &image : images)
+                    icon.addPixmap(QPixmap::fromImage(image));
+                window->setIcon(icon);
+            },
+            Qt::QueuedConnection);
     });
 }
 
@@ -112,13 +115,16 @@ QQuickView *ZelmoraApp::openWindow(QSize size)
     // Both start from the event loop once the frame is on screen. The icon is drawn at its
     // sizes on a worker thread, so that the window takes ready pictures; the screens are
     // compiled on the QML loader's thread.
-    connect(view, &QQuickWindow::frameSwapped, view, [view] {
-        QTimer::singleShot(0, view, [view] {
-            setIconOffThread(view, platform::Bundle::main().imageURL(QStringLiteral("app_icon")).toLocalFile());
-            if (QQuickItem *root = view->rootObject())
-                QMetaObject::invokeMethod(root, "prepareDestinations");
-        });
-    }, Qt::SingleShotConnection);
+    connect(
+        view, &QQuickWindow::frameSwapped, view,
+        [view] {
+            QTimer::singleShot(0, view, [view] {
+                setIconOffThread(view, platform::Bundle::main().imageURL(QStringLiteral("app_icon")).toLocalFile());
+                if (QQuickItem *root = view->rootObject())
+                    QMetaObject::invokeMethod(root, "prepareDestinations");
+            });
+        },
+        Qt::SingleShotConnection);
     // The web engine is not started here: the chapter screen starts it (WebEngine.start), so
     // that a run that never reads a text never pays for it.
     view->setColor(Qt::white);

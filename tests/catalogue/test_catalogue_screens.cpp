@@ -87,10 +87,11 @@ void TestCatalogueScreens::initTestCase()
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
     // The home screen's work after its first frame is done, and starts no web engine.
-    QTRY_COMPARE_WITH_TIMEOUT(m_window->rootObject()->property("mainRecordList").value<QQmlComponent *>()
-                                  ? m_window->rootObject()->property("mainRecordList").value<QQmlComponent *>()->status()
-                                  : QQmlComponent::Null,
-                              QQmlComponent::Ready, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        m_window->rootObject()->property("mainRecordList").value<QQmlComponent *>()
+            ? m_window->rootObject()->property("mainRecordList").value<QQmlComponent *>()->status()
+            : QQmlComponent::Null,
+        QQmlComponent::Ready, 20000);
     QTest::qWait(300);
     QVERIFY(!platform::webEngineRequested());
 }

@@ -82,12 +82,15 @@ void WebEngine::start(QQuickWindow *window)
         return;
     }
     QPointer<QQmlEngine> engine(m_engine);
-    QObject::connect(window, &QQuickWindow::frameSwapped, window, [engine, window] {
-        QTimer::singleShot(0, window, [engine] {
-            if (engine)
-                startWebEngine(*engine);
-        });
-    }, Qt::SingleShotConnection);
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, window,
+        [engine, window] {
+            QTimer::singleShot(0, window, [engine] {
+                if (engine)
+                    startWebEngine(*engine);
+            });
+        },
+        Qt::SingleShotConnection);
     window->update();
 }
 
