@@ -27,6 +27,7 @@
 #include <QProcess>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 #include <algorithm>
@@ -103,7 +104,11 @@ void measureFrom(QQuickWindow *window)
         // render thread, before anything the app attaches to the frame's swap runs.
         QObject::connect(
             window, &QQuickWindow::afterFrameEnd, window,
-            [] {
+            [window] {
+                const auto api = window->rendererInterface()->graphicsApi();
+                std::printf("api %s\n", api == QSGRendererInterface::OpenGL   ? "OpenGL"
+                                         : api == QSGRendererInterface::Software ? "software"
+                                                                                 : "another graphics API");
                 report("first-frame");
                 std::_Exit(0);
             },
@@ -267,17 +272,27 @@ int main(int argc, char *argv[])
     const QString self = QCoreApplication::applicationFilePath();
     const QString baselineProgram = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("startup_baseline"));
     const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM", QStringLiteral("the default platform"));
+    // The graphics API the app drew with, from a first run that also fills the file cache.
+    QString api = QStringLiteral("unknown graphics API");
+    {
+        QProcess child;
+        child.setStandardErrorFile(QProcess::nullDevice());
+        child.start(self, {QStringLiteral("--app")});
+        child.waitForFinished(30000);
+        for (const QByteArray &line : child.readAllStandardOutput().split('\n'))
+            if (line.startsWith("api "))
+                api = QString::fromUtf8(line.mid(4));
+    }
     const QString firstFrameName =
-        QStringLiteral("startup to home screen first frame vs bare Arabic text window (%1, OpenGL)").arg(platform);
+        QStringLiteral("startup to home screen first frame vs bare Arabic text window (%1, %2)").arg(platform, api);
     if (!QFileInfo(baselineProgram).isExecutable()) {
         std::printf("MISSED: %s (the baseline program %s is missing)\n", qPrintable(firstFrameName),
                     qPrintable(baselineProgram));
         return 1;
     }
 
-    // 1. First frame. One warm-up each fills the file cache.
+    // 1. First frame, after a warm-up of the baseline too.
     const QStringList appArguments{QStringLiteral("--app")};
-    runChild(self, appArguments, "first-frame", false);
     runChild(baselineProgram, {}, "first-frame", false);
     std::vector<double> app, baseline;
     for (int i = 0; i < runs; ++i) {
