@@ -82,6 +82,9 @@ public:
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(scale));
+        // The two sides must write the same file byte for byte: both draw offscreen, with
+        // the same rasteriser, whatever display the other benchmarks run on.
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         environment.insert(QStringLiteral("HOME"), home);
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
         environment.remove(QStringLiteral("XDG_PICTURES_DIR"));

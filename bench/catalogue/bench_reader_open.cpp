@@ -1,8 +1,12 @@
-// Opening a text in the app as a user does, against a bare web view loading the same page
-// warm in the same process:
-//   - the first text of a run, from the tap on its row to its page loaded, in a fresh
-//     process whose home screen appeared a user's few taps earlier;
-//   - a later text of the same run, from the tap to the page loaded.
+// Opening a text in the app as a user does, animations on, against a bare web view
+// showing the same page warm in the same process; each from the tap (or the bare view's
+// load call) to the page painted: its text, and its first picture:
+//   - the first text of a run, in a fresh process whose home screen appeared a user's few
+//     taps earlier, its row tapped half a second after the chapter's list appeared;
+//   - a later text of the same run.
+// "Painted" is the first frame the window swaps after the page has drawn it: the page
+// reports, two animation frames after its heading exists (or its first picture has
+// loaded), that it has produced a frame with it.
 // Each run is a child process (this program with --run), so that every first text is the
 // first of its process.
 #include "app/zelmoraapp.h"
@@ -11,15 +15,20 @@
 #include "platform/webview/webview.h"
 #include "timing.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QJSValue>
 #include <QProcess>
 #include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTest>
 #include <QTimer>
 #include <QtWebView/QtWebView>
 #include <cstdio>
+#include <map>
+#include <string>
 
 using namespace zelmora;
 
@@ -27,6 +36,8 @@ namespace {
 
 // How long a quick user looks at each screen before the next tap.
 constexpr int userPaceMs = 600;
+// How long after a chapter's list appears its first row is tapped.
+constexpr int listPaceMs = 500;
 constexpr int laterTexts = 5;
 constexpr int runs = 7;
 
@@ -79,15 +90,86 @@ void tap(QQuickItem *item)
     QTest::mouseClick(item->window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
 }
 
-bool pageLoaded(QQuickItem *webView)
+// Receives what the page's paint probe returns.
+class ProbeResult : public QObject
 {
-    return webView && !webView->property("loading").toBool() && webView->property("loadProgress").toInt() == 100;
+    Q_OBJECT
+public:
+    bool pending = false;
+    int state = 0;
+    Q_INVOKABLE void set(const QVariant &result)
+    {
+        state = result.toInt();
+        pending = false;
+    }
+};
+
+// Bit 1: the heading has been in a frame the page produced; bit 2: the first picture has.
+const QString paintProbe =
+    QStringLiteral("(function () {"
+                   " var p = window.zelmoraPaint || (window.zelmoraPaint = {});"
+                   " function later(key) { requestAnimationFrame(function () { requestAnimationFrame(function () { "
+                   "p[key] = true; }); }); }"
+                   " if (!p.t && document.querySelector('h2')) { p.t = true; later('text'); }"
+                   " var img = document.images[0];"
+                   " if (!p.i && img && img.complete && img.naturalWidth > 0) { p.i = true; later('picture'); }"
+                   " return (p.text ? 1 : 0) + (p.picture ? 2 : 0);"
+                   "})()");
+
+struct PaintTimes
+{
+    double text = -1;
+    double picture = -1;
+};
+
+// Times from `clock`'s start to the window's first frame after the web view's page painted
+// its text and its first picture.
+PaintTimes waitForPaint(QQmlEngine &engine, QQuickItem *webView, QQuickWindow *window, const QElapsedTimer &clock)
+{
+    ProbeResult result;
+    QQmlEngine::setObjectOwnership(&result, QQmlEngine::CppOwnership);
+    const QJSValue callback =
+        engine.evaluate(QStringLiteral("(function(sink) { return function(r) { sink.set(r); }; })"))
+            .call({engine.newQObject(&result)});
+    PaintTimes times;
+    int seen = 0;       // bits whose paint has been reported by the page
+    int swappedFor = 0; // bits whose following window frame has been swapped
+    const auto connection = QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {
+        const double now = double(clock.nsecsElapsed()) / 1e6;
+        if ((seen & 1) && !(swappedFor & 1))
+            times.text = now;
+        if ((seen & 2) && !(swappedFor & 2))
+            times.picture = now;
+        swappedFor = seen;
+    });
+    const bool done = waitUntil([&] {
+        if (!result.pending) {
+            if ((result.state & ~seen) != 0) {
+                seen |= result.state;
+                window->update();
+            }
+            if (seen != 3) {
+                result.pending = true;
+                QMetaObject::invokeMethod(webView, "runJavaScript", Q_ARG(QString, paintProbe),
+                                          Q_ARG(QJSValue, callback));
+            }
+        }
+        return swappedFor == 3;
+    });
+    QObject::disconnect(connection);
+    // A reply still on its way must not reach the gone receiver.
+    waitUntil([&] { return !result.pending; }, 5000);
+    if (!done)
+        qFatal("the page was not painted");
+    return times;
 }
 
-// One run: prints "first LATER... bare BARE..." in milliseconds.
+// One run: prints "first-text MS", "first-picture MS", then "later-text MS",
+// "later-picture MS" per later text, then "bare-text MS", "bare-picture MS" per bare view.
 int runOnce(int argc, char *argv[])
 {
     qputenv("ZELMORA_ADS_FAIL", "1"); // no interstitial covers the list between texts
+    qunsetenv("ZELMORA_NO_ANIMATIONS"); // screens move as a user sees them
     QGuiApplication application(argc, argv);
     configureGuiApplication();
     ZelmoraApp app;
@@ -104,28 +186,26 @@ int runOnce(int argc, char *argv[])
     tap(itemNamed(top(), QStringLiteral("topicListButton")));
     pause(userPaceMs);
     tap(itemNamed(top(), QStringLiteral("chapterButton1")));
-    pause(userPaceMs);
+    // The list appears as the tap pushes it; its first row is tapped half a second later.
+    pause(listPaceMs);
     QQuickItem *list = top();
 
-    // From the tap on a row to the reader's page loaded.
-    auto openText = [&] {
+    // From the tap on a row to the reader's page painted.
+    auto openText = [&](const char *name) {
         QQuickItem *row = itemsNamed(list, QStringLiteral("recordLink")).first();
-        QQuickItem *webView = nullptr;
-        const double ms = bench::timeMs([&] {
-            tap(row);
-            if (top()->objectName() != QLatin1String("htmlDetailView"))
-                qFatal("the tap opened %s, not a text", qPrintable(top()->objectName()));
-            webView = itemNamed(top(), QStringLiteral("webView"));
-            if (!waitUntil([&] { return pageLoaded(webView); }))
-                qFatal("the text did not load");
-        });
+        QElapsedTimer clock;
+        clock.start();
+        tap(row);
+        if (top()->objectName() != QLatin1String("htmlDetailView"))
+            qFatal("the tap opened %s, not a text", qPrintable(top()->objectName()));
+        const PaintTimes times = waitForPaint(app.engine(), itemNamed(top(), QStringLiteral("webView")), window, clock);
+        std::printf("%s-text %.2f\n%s-picture %.2f\n", name, times.text, name, times.picture);
         QMetaObject::invokeMethod(navigation, "pop");
         pause(userPaceMs);
-        return ms;
     };
-    std::printf("first %.2f\n", openText());
+    openText("first");
     for (int i = 0; i < laterTexts; ++i)
-        std::printf("later %.2f\n", openText());
+        openText("later");
 
     // The bare web view: the platform's own web view item, loading the same page.
     const TopicRecord record = loadTopicRecords(QStringLiteral("topics5.json")).front();
@@ -134,20 +214,19 @@ int runOnce(int argc, char *argv[])
     QQmlComponent bare(&app.engine());
     bare.setData("import QtQuick\nimport QtWebView\nWebView {}", QUrl());
     for (int i = 0; i < laterTexts; ++i) {
-        QQuickItem *webView = nullptr;
-        const double ms = bench::timeMs([&] {
-            webView = qobject_cast<QQuickItem *>(bare.create());
-            if (!webView)
-                qFatal("%s", qPrintable(bare.errorString()));
-            webView->setParentItem(window->contentItem());
-            webView->setSize(window->size());
-            QMetaObject::invokeMethod(webView, "loadPage", Q_ARG(QString, page), Q_ARG(QUrl, detailPageBaseURL()));
-            if (!waitUntil([&] { return pageLoaded(webView) && webView->property("url").isValid(); }))
-                qFatal("the bare web view did not load");
-        });
+        QElapsedTimer clock;
+        clock.start();
+        auto *webView = qobject_cast<QQuickItem *>(bare.create());
+        if (!webView)
+            qFatal("%s", qPrintable(bare.errorString()));
+        webView->setParentItem(window->contentItem());
+        webView->setSize(window->size());
+        webView->setZ(1000);
+        QMetaObject::invokeMethod(webView, "loadHtml", Q_ARG(QString, page), Q_ARG(QUrl, detailPageBaseURL()));
+        const PaintTimes times = waitForPaint(app.engine(), webView, window, clock);
         delete webView;
         pause(100);
-        std::printf("bare %.2f\n", ms);
+        std::printf("bare-text %.2f\nbare-picture %.2f\n", times.text, times.picture);
     }
     std::fflush(stdout);
     return 0;
@@ -165,7 +244,7 @@ int main(int argc, char *argv[])
     }
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QCoreApplication core(argc, argv);
-    std::vector<double> first, later, bare;
+    std::map<std::string, std::vector<double>> medians; // per measure, one median per run
     for (int i = 0; i < runs; ++i) {
         QProcess run;
         run.setProcessChannelMode(QProcess::SeparateChannels);
@@ -175,38 +254,41 @@ int main(int argc, char *argv[])
             std::printf("MISSED: opening a text: a run failed\n");
             return 1;
         }
-        std::vector<double> runLater, runBare;
+        std::map<std::string, std::vector<double>> values;
         for (const QByteArray &line : run.readAllStandardOutput().split('\n')) {
             const QList<QByteArray> parts = line.split(' ');
-            if (parts.size() != 2)
-                continue;
-            const double ms = parts[1].toDouble();
-            if (parts[0] == "first")
-                first.push_back(ms);
-            else if (parts[0] == "later")
-                runLater.push_back(ms);
-            else if (parts[0] == "bare")
-                runBare.push_back(ms);
+            if (parts.size() == 2)
+                values[parts[0].toStdString()].push_back(parts[1].toDouble());
         }
-        if (runLater.empty() || runBare.empty()) {
-            std::printf("MISSED: opening a text: a run printed no times\n");
-            return 1;
+        for (const char *key :
+             {"first-text", "first-picture", "later-text", "later-picture", "bare-text", "bare-picture"}) {
+            if (values[key].empty()) {
+                std::printf("MISSED: opening a text: a run printed no %s time\n", key);
+                return 1;
+            }
+            medians[key].push_back(bench::median(values[key]));
         }
-        later.push_back(bench::median(runLater));
-        bare.push_back(bench::median(runBare));
     }
-    const double firstMs = bench::median(first), laterMs = bench::median(later), bareMs = bench::median(bare);
     bool met = true;
-    auto report = [&](const char *name, double ms, double target) {
+    auto report = [&](const char *name, const char *key, const char *bareKey, double target) {
+        const double ms = bench::median(medians[key]), bareMs = bench::median(medians[bareKey]);
         const double ratio = ms / bareMs;
-        std::printf("%s: %.2fx (median %.1f ms vs %.1f ms, target <= %.1fx)\n", name, ratio, ms, bareMs, target);
+        std::printf("%s: %.2fx (median %.1f ms vs %.1f ms over %d runs, target <= %.1fx)\n", name, ratio, ms, bareMs,
+                    runs, target);
         if (ratio > target) {
             std::printf("MISSED: %s %.2fx, target <= %.1fx\n", name, ratio, target);
             met = false;
         }
     };
-    report("opening the first text of a run vs warm bare web view load", firstMs, 1.5);
-    report("opening a later text vs warm bare web view load", laterMs, 1.2);
+    report("first text of a run, tap to text painted vs warm bare web view (animations on)", "first-text", "bare-text",
+           1.5);
+    report("first text of a run, tap to first picture painted vs warm bare web view (animations on)", "first-picture",
+           "bare-picture", 1.5);
+    report("later text, tap to text painted vs warm bare web view (animations on)", "later-text", "bare-text", 1.2);
+    report("later text, tap to first picture painted vs warm bare web view (animations on)", "later-picture",
+           "bare-picture", 1.2);
     std::fflush(stdout);
     return met ? 0 : 1;
 }
+
+#include "bench_reader_open.moc"

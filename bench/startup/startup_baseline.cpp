@@ -1,15 +1,24 @@
 // The start-up benchmark's baseline: the least a Qt Quick program does to show one line
 // of Arabic text in a window of the app's size. It links Qt Quick only and prints
 // "first-frame" on standard output as soon as its window has submitted its first frame.
+// With --memory it stays up, settles as long as the app is given, and prints
+// "memory MB", its proportional set size, instead.
+#include "probes.h"
+
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QSGRendererInterface>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 int main(int argc, char *argv[])
 {
+    const bool memory = argc > 1 && std::strcmp(argv[1], "--memory") == 0;
+    // The same graphics API as the app.
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGLRhi);
     QGuiApplication application(argc, argv);
     QQuickView view;
     view.setResizeMode(QQuickView::SizeRootObjectToView);
@@ -24,11 +33,27 @@ int main(int argc, char *argv[])
         return 1;
     root->setParentItem(view.contentItem());
     root->setSize(view.size());
-    QObject::connect(&view, &QQuickWindow::afterFrameEnd, &view, [] {
-        std::puts("first-frame");
-        std::fflush(stdout);
-        std::_Exit(0);
-    }, Qt::DirectConnection);
+    if (memory) {
+        QObject::connect(
+            &view, &QQuickWindow::frameSwapped, &view,
+            [] {
+                QTimer::singleShot(3000, [] {
+                    std::printf("memory %.2f\n", zelmora::bench::treeMegabytes());
+                    std::fflush(stdout);
+                    std::_Exit(0);
+                });
+            },
+            Qt::SingleShotConnection);
+    } else {
+        QObject::connect(
+            &view, &QQuickWindow::afterFrameEnd, &view,
+            [] {
+                std::puts("first-frame");
+                std::fflush(stdout);
+                std::_Exit(0);
+            },
+            Qt::DirectConnection);
+    }
     view.show();
     return application.exec();
 }

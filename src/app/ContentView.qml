@@ -184,7 +184,7 @@ Item {
                     y: homeStack.stackTop(3)
                     navigator: home.navigator
                     destination: root.mainRecordList
-                    onPressed: root.loadDestinations()
+                    onPressed: root.loadMainRecordList()
                     destinationProperties: ({ globalVariables: root.globalVariables })
                     Accessible.name: topicListLabel.text
                     MenuButtonLabel {
@@ -202,7 +202,7 @@ Item {
                     y: homeStack.stackTop(4)
                     navigator: home.navigator
                     destination: root.memeView
-                    onPressed: root.loadDestinations()
+                    onPressed: root.loadMemeView()
                     Accessible.name: memeMakerLabel.text
                     onDestinationMade: screen => {
                         screen.appeared.connect(root.memeMakerAppeared);
@@ -219,16 +219,30 @@ Item {
         }
     }
 
-    // The two destinations are compiled after the window's first frame (the chapter screen
-    // brings in the web view), or at the first press of either button if that comes first.
+    // The two destinations are compiled after the window's first frame, on the QML loader's
+    // thread so that the home screen stays quick to a tap (the chapter screen brings in the
+    // web view's modules), or at once at the first press of either button if that comes
+    // before they are ready.
     property Component mainRecordList: null
     property Component memeView: null
+    readonly property url mainRecordListURL: "qrc:/qt/qml/Zelmora/catalogue/MainRecordList.qml"
+    readonly property url memeViewURL: "qrc:/qt/qml/Zelmora/memes/MemeView.qml"
 
-    function loadDestinations(): void {
+    function prepareDestinations(): void {
         if (!root.mainRecordList)
-            root.mainRecordList = Qt.createComponent("qrc:/qt/qml/Zelmora/catalogue/MainRecordList.qml");
+            root.mainRecordList = Qt.createComponent(root.mainRecordListURL, Component.Asynchronous);
         if (!root.memeView)
-            root.memeView = Qt.createComponent("qrc:/qt/qml/Zelmora/memes/MemeView.qml");
+            root.memeView = Qt.createComponent(root.memeViewURL, Component.Asynchronous);
+    }
+
+    function loadMainRecordList(): void {
+        if (!root.mainRecordList || root.mainRecordList.status !== Component.Ready)
+            root.mainRecordList = Qt.createComponent(root.mainRecordListURL);
+    }
+
+    function loadMemeView(): void {
+        if (!root.memeView || root.memeView.status !== Component.Ready)
+            root.memeView = Qt.createComponent(root.memeViewURL);
     }
 
     // The home screen's interstitial slot, and the meme maker's appear and disappear

@@ -8,7 +8,6 @@
 #include "platform/bundle/bundle.h"
 #include "platform/console/console.h"
 #include "platform/toolkit/toolkit.h"
-#include "platform/webview/webview.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -16,6 +15,8 @@
 #include <QImageReader>
 #include <QLoggingCategory>
 #include <QRegularExpression>
+#include <QPixmap>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickStyle>
@@ -58,6 +59,34 @@ void handleMessage(QtMsgType type, const QMessageLogContext &context, const QStr
         return;
     }
     previousMessageHandler(type, context, message);
+}
+
+// Draws the icon file at the sizes a desktop shows a window's icon at, on a worker thread,
+// and hands the pictures to the window on its own thread. The window passes every size to
+// the display server at once, so the list stays short.
+void setIconOffThread(QQuickView *view, const QString &file)
+{
+    QThreadPool::globalInstance()->start([window = QPointer<QQuickView>(view), file] {
+        QList<QImage> images;
+        for (int size : {16, 32, 48, 64, 128}) {
+            QImageReader reader(file);
+            reader.setScaledSize(QSize(size, size));
+            const QImage image = reader.read();
+            if (!image.isNull())
+                images << image;
+        }
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [window, images] {
+                if (!window || images.isEmpty())
+                    return;
+                QIcon icon;
+                for (const QImage &image : images)
+                    icon.addPixmap(QPixmap::fromImage(image));
+                window->setIcon(icon);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 } // namespace
@@ -108,19 +137,21 @@ void ZelmoraApp::buildContent(QQuickView *view)
     // The icon and the screens behind the home screen's buttons wait for the first frame:
     // reading the icon probes every image plugin, and the chapter screen brings in the web
     // view's modules.
-    // Both run from the event loop once the frame is on screen.
-    connect(view, &QQuickWindow::frameSwapped, view, [view] {
-        QTimer::singleShot(0, view, [view] {
-            view->setIcon(QIcon(platform::Bundle::main().imageURL(QStringLiteral("app_icon")).toLocalFile()));
-            if (QQuickItem *root = view->rootObject())
-                QMetaObject::invokeMethod(root, "loadDestinations");
-        });
-    }, Qt::SingleShotConnection);
-    // The web engine starts once the home screen is up, so that it is running before the
-    // first text is opened.
-    connect(view, &QQuickWindow::frameSwapped, this, [this] {
-        QTimer::singleShot(0, this, [this] { platform::startWebEngine(*m_engine); });
-    }, Qt::SingleShotConnection);
+    // Both start from the event loop once the frame is on screen. The icon is drawn at its
+    // sizes on a worker thread, so that the window takes ready pictures; the screens are
+    // compiled on the QML loader's thread.
+    connect(
+        view, &QQuickWindow::frameSwapped, view,
+        [view] {
+            QTimer::singleShot(0, view, [view] {
+                setIconOffThread(view, platform::Bundle::main().imageURL(QStringLiteral("app_icon")).toLocalFile());
+                if (QQuickItem *root = view->rootObject())
+                    QMetaObject::invokeMethod(root, "prepareDestinations");
+            });
+        },
+        Qt::SingleShotConnection);
+    // The web engine is not started here: the chapter screen starts it (WebEngine.start), so
+    // that a run that never reads a text never pays for it.
     view->contentItem()->setSize(view->size());
     // The window's root item (its "root view controller") is its content item, which
     // exists before the root view is built, as the platform's hosting controller does.

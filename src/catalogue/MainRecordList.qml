@@ -1,5 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import QtQuick.Controls
 import Zelmora
 
 // The chapter screen: the banner picture and one button per chapter, each pushing that
@@ -38,6 +39,9 @@ ScreenPage {
     objectName: "mainRecordList"
     navigationTitle: qsTr("الفصول")
     onAppeared: root.requestTrackingPermission()
+    // A text is two taps away: the web engine starts once this screen has come in and
+    // been drawn.
+    StackView.onActivated: WebEngine.start(root.Window.window)
 
     Connections {
         target: root.globalVariables

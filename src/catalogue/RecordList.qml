@@ -9,8 +9,11 @@ ScreenPage {
     required property GlobalVariables globalVariables
     required property topicRecords recordList
     // The reader this list pushed last, while it is on the stack; it is updated whenever
-    // the list is built again.
-    property HTMLDetailView shownReader: null
+    // the list is built again. Held untyped, like the reader's component below, so that
+    // the screens before this list never bring in the web engine's modules (the chapter
+    // screen, compiled at the home screen, leads here).
+    property var shownReader: null
+    readonly property Component htmlDetailView: Qt.createComponent("qrc:/qt/qml/Zelmora/catalogue/HTMLDetailView.qml")
     // This list's own interstitial slot, loaded while its texts are read and presented
     // when the list shows again.
     readonly property RecordListActions interstitial: RecordListActions {
@@ -61,13 +64,13 @@ ScreenPage {
             Accessible.name: link.cookRecord.title
             width: ListView.view.width
             navigator: root.navigator as NavigationView
-            destination: htmlDetailView
+            destination: root.htmlDetailView
             destinationProperties: ({
                 htmlString: link.cookRecord.detail,
                 titleString: link.cookRecord.title
             })
             onDestinationMade: screen => {
-                const reader = screen as HTMLDetailView;
+                const reader = screen as ScreenPage;
                 reader.appeared.connect(root.detailAppeared);
                 // A reader stops being built with the list when it leaves the stack.
                 reader.disappeared.connect(() => {
@@ -98,10 +101,5 @@ ScreenPage {
                 }
             }
         }
-    }
-
-    Component {
-        id: htmlDetailView
-        HTMLDetailView {}
     }
 }

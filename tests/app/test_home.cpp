@@ -2,6 +2,7 @@
 // actions, the banner row and the two menu buttons.
 #include "app/globalvariables.h"
 #include "app/zelmoraapp.h"
+#include "platform/toolkit/toolkit.h"
 #include "support/fakes.h"
 #include "support/pixels.h"
 #include "support/screentest.h"
@@ -80,6 +81,7 @@ private slots:
     void logoLook();
     void chapterScreenBanner();
     void startUpWorkWaitsForFirstFrame();
+    void tapAtFirstFrameOpensChapterScreen();
     void screenshots_data();
     void screenshots();
 
@@ -453,13 +455,48 @@ void TestHome::startUpWorkWaitsForFirstFrame()
     QVERIFY(!logoSize.isEmpty());
     QCOMPARE(logo->property("decodedSize").toSize(), (logoSize * 0.25).toSize());
 
+    QVERIFY(window->icon().isNull());
+
     QSignalSpy frames(window, &QQuickWindow::frameSwapped);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
     QTRY_VERIFY(frames.count() >= 1);
-    QTRY_VERIFY(root->property("mainRecordList").value<QQmlComponent *>());
-    QCOMPARE(root->property("mainRecordList").value<QQmlComponent *>()->status(), QQmlComponent::Ready);
-    QCOMPARE(root->property("memeView").value<QQmlComponent *>()->status(), QQmlComponent::Ready);
+    // After it they are compiled on the loader's thread.
+    auto statusOf = [root](const char *name) {
+        auto *component = root->property(name).value<QQmlComponent *>();
+        return component ? component->status() : QQmlComponent::Null;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(statusOf("mainRecordList"), QQmlComponent::Ready, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(statusOf("memeView"), QQmlComponent::Ready, 20000);
+    // The icon, drawn off the main thread, reaches the window at the sizes it is shown at.
+    QTRY_VERIFY_WITH_TIMEOUT(!window->icon().isNull(), 20000);
+    const QList<QSize> iconSizes = window->icon().availableSizes();
+    for (int size : {16, 32, 48, 64, 128})
+        QVERIFY2(iconSizes.contains(QSize(size, size)), qPrintable(QString::number(size)));
+}
+
+void TestHome::tapAtFirstFrameOpensChapterScreen()
+{
+    // Animations on, as a user has them: the root screen stands from the first frame, so
+    // the stack is not busy with it and a tap at once is not swallowed.
+    platform::Toolkit::setAnimationsDisabled(false);
+    auto restore = qScopeGuard([] { platform::Toolkit::setAnimationsDisabled(true); });
+    FakeTracking tracking;
+    FakeAdClient ads;
+    ZelmoraApp app;
+    QQuickView *window = app.openWindow(QSize(390, 844));
+    QQuickItem *navigation = findItem(window->rootObject(), QStringLiteral("navigationView"));
+    QQuickItem *stack = findItem(window->rootObject(), QStringLiteral("navigationStack"));
+    QVERIFY(navigation && stack);
+    QVERIFY(navigation->property("animated").toBool());
+    QSignalSpy frames(window, &QQuickWindow::frameSwapped);
+    window->show();
+    QVERIFY(frames.wait(20000));
+    QVERIFY(!stack->property("busy").toBool());
+    click(findItem(window->rootObject(), QStringLiteral("topicListButton")));
+    auto top = [navigation] { return navigation->property("topScreen").value<QQuickItem *>(); };
+    QTRY_VERIFY_WITH_TIMEOUT(top() && top()->objectName() == QLatin1String("mainRecordList"), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!stack->property("busy").toBool(), 5000);
 }
 
 void TestHome::screenshots_data()

@@ -12,6 +12,7 @@
 #include <QFontMetricsF>
 #include <QJSEngine>
 #include <QPainter>
+#include <QQmlComponent>
 #include <QQmlProperty>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -112,12 +113,16 @@ void TestCatalogueScreens::initTestCase()
     m_console = std::make_unique<ConsoleCapture>();
     m_app = std::make_unique<ZelmoraApp>();
     m_window = m_app->openWindow();
-    // The web engine starts once the home screen has drawn its first frame, before any
-    // text is opened.
-    QVERIFY(!platform::webEngineStarted());
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
-    QTRY_VERIFY_WITH_TIMEOUT(platform::webEngineStarted(), 20000);
+    // The home screen's work after its first frame is done, and starts no web engine.
+    QTRY_COMPARE_WITH_TIMEOUT(
+        m_window->rootObject()->property("mainRecordList").value<QQmlComponent *>()
+            ? m_window->rootObject()->property("mainRecordList").value<QQmlComponent *>()->status()
+            : QQmlComponent::Null,
+        QQmlComponent::Ready, 20000);
+    QTest::qWait(300);
+    QVERIFY(!platform::webEngineRequested());
 }
 
 void TestCatalogueScreens::cleanupTestCase()
@@ -175,10 +180,14 @@ void TestCatalogueScreens::chapterScreenReadsEveryFileOnFirstBuildOnly()
 {
     QVERIFY(m_reads.isEmpty()); // launch reads no chapter file
     const int homeRequests = m_console->lines().count(trackingLine);
+    // The home screen never starts the web engine; the chapter screen starts it once it is
+    // on screen, before any text is opened.
+    QVERIFY(!platform::webEngineRequested());
     click(findItem(topScreen(), QStringLiteral("topicListButton")));
     QQuickItem *chapters = topScreen();
     QCOMPARE(chapters->objectName(), QStringLiteral("mainRecordList"));
     QCOMPARE(m_reads, QStringList({"topics5.json", "topics1.json", "topics2.json", "topics3.json", "topics4.json"}));
+    QTRY_VERIFY_WITH_TIMEOUT(platform::webEngineStarted(), 20000);
     QCOMPARE(chapters->property("navigationTitle").toString(), QStringLiteral("الفصول"));
     const QStringList labels{"الفصل الأول", "الفصل الثاني", "الفصل الثالث", "الفصل الرابع", "الفصل الخامس"};
     qreal previousY = -1;

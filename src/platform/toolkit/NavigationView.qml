@@ -19,6 +19,11 @@ Item {
     readonly property ScreenPage topScreen: stack.currentItem as ScreenPage
 
     function push(component: Component, properties: var, configure: var): ScreenPage {
+        return root.pushScreen(component, properties, configure,
+                               root.animated ? StackView.PushTransition : StackView.Immediate);
+    }
+
+    function pushScreen(component: Component, properties: var, configure: var, operation: int): ScreenPage {
         const screen = component.createObject(stack, properties) as ScreenPage;
         if (!screen) {
             console.warn("NavigationView: could not make screen:", component.errorString());
@@ -27,7 +32,7 @@ Item {
         screen.navigator = root;
         if (configure)
             configure(screen);
-        stack.push(screen, {}, root.animated ? StackView.PushTransition : StackView.Immediate);
+        stack.push(screen, {}, operation);
         return screen;
     }
 
@@ -208,5 +213,7 @@ Item {
         }
     }
 
-    Component.onCompleted: root.push(root.rootScreen, root.rootScreenProperties, null)
+    // The root screen stands from the first frame: a transition would keep the stack busy,
+    // and so deaf to taps, while the window first shows.
+    Component.onCompleted: root.pushScreen(root.rootScreen, root.rootScreenProperties, null, StackView.Immediate)
 }

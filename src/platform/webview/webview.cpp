@@ -5,6 +5,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQmlProperty>
+#include <QTimer>
 
 namespace zelmora::platform {
 namespace {
@@ -62,9 +63,35 @@ void startWebEngine(QQmlEngine &engine)
                               Q_ARG(QUrl, QUrl(QStringLiteral("file:///"))));
 }
 
+bool webEngineRequested()
+{
+    return s_requested;
+}
+
 bool webEngineStarted()
 {
     return s_started;
+}
+
+void WebEngine::start(QQuickWindow *window)
+{
+    if (s_requested)
+        return;
+    if (!window) {
+        startWebEngine(*m_engine);
+        return;
+    }
+    QPointer<QQmlEngine> engine(m_engine);
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, window,
+        [engine, window] {
+            QTimer::singleShot(0, window, [engine] {
+                if (engine)
+                    startWebEngine(*engine);
+            });
+        },
+        Qt::SingleShotConnection);
+    window->update();
 }
 
 } // namespace zelmora::platform

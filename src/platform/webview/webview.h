@@ -1,6 +1,8 @@
 #pragma once
 
-class QQmlEngine;
+#include <QObject>
+#include <QQmlEngine>
+#include <QQuickWindow>
 
 namespace zelmora::platform {
 
@@ -16,7 +18,29 @@ void startWebEngine(QQmlEngine &engine);
 // up ahead, connections opened ahead). Call before the application object is made.
 void registerWebViewScheme();
 
+// Whether startWebEngine has been called in this process.
+bool webEngineRequested();
+
 // Whether the web view started by startWebEngine has finished its load.
 bool webEngineStarted();
+
+// startWebEngine for QML: a screen from which a text page is a tap or two away starts the
+// engine when it comes on screen, so that the home screen never pays for it.
+class WebEngine : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+public:
+    explicit WebEngine(QQmlEngine *engine) : m_engine(engine) {}
+    static WebEngine *create(QQmlEngine *engine, QJSEngine *) { return new WebEngine(engine); }
+
+    // Starts the engine once `window` has swapped its next frame, so that the screen that
+    // asks is drawn first; at once when there is no window.
+    Q_INVOKABLE void start(QQuickWindow *window);
+
+private:
+    QQmlEngine *m_engine;
+};
 
 } // namespace zelmora::platform
