@@ -8,6 +8,7 @@
 #include "platform/bundle/bundle.h"
 #include "platform/console/console.h"
 #include "platform/toolkit/toolkit.h"
+#include "platform/webview/webview.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>
