@@ -3,6 +3,7 @@ list(APPEND ZELMORA_SOURCES
     platform/bundle/bundle.h platform/bundle/bundle.cpp
     platform/application/application.h platform/application/application.cpp
     platform/tracking/tracking.h platform/tracking/tracking.cpp
+    platform/tracking/promptaccessible.h platform/tracking/promptaccessible.cpp
     platform/adclient/adclient.h platform/adclient/adclient.cpp
     platform/toolkit/toolkit.h platform/toolkit/toolkit.cpp
 )
