@@ -170,6 +170,18 @@ void TestKeys::interstitialKeys()
     QVERIFY(close->property("visualFocus").toBool());
     QQuickItem *ring = findItem(close, QStringLiteral("focusRing"));
     QVERIFY(ring->isVisible());
+    if (closeBy == QLatin1String("Return")) {
+        // The ring is drawn in the platform's blue just outside the button, on the ad's
+        // dark ground.
+        QTest::qWait(50);
+        const QImage shot = saveScreenshot(screens.window, QStringLiteral("keys-ad-close-focus-ring"));
+        const QRectF closeRect = close->mapRectToScene(QRectF(0, 0, close->width(), close->height()));
+        const qreal ratio = shot.devicePixelRatio();
+        const QPoint onRing = (QPointF(closeRect.left() - 2, closeRect.center().y()) * ratio).toPoint();
+        const QPoint outside = (QPointF(closeRect.left() - 8, closeRect.center().y()) * ratio).toPoint();
+        QCOMPARE(QColor(shot.pixel(onRing)), QColor(0x00, 0x7a, 0xff));
+        QCOMPARE(QColor(shot.pixel(outside)), QColor(0x10, 0x18, 0x20));
+    }
     // The screen under the ad is off screen: nothing of it can be reached.
     QVERIFY(!list->isVisible());
     screens.wheel(list, -240);
@@ -276,7 +288,16 @@ void TestKeys::keyboardWalk()
     QQuickItem *readRow = focused();
     const QString readTitle = findItem(readRow, QStringLiteral("recordTitle"))->property("text").toString();
     QVERIFY(!readTitle.isEmpty());
-    saveScreenshot(window, QStringLiteral("keys-list-row-scrolled-into-view"));
+    {
+        // The row's ring is drawn inside the row, so the list's clip does not cut it.
+        QTest::qWait(50);
+        const QImage shot = saveScreenshot(window, QStringLiteral("keys-list-row-scrolled-into-view"));
+        const QRectF rowRect = readRow->mapRectToScene(QRectF(0, 0, readRow->width(), readRow->height()));
+        const qreal ratio = shot.devicePixelRatio();
+        for (const QPointF at : {QPointF(rowRect.left() + 3, rowRect.center().y()), QPointF(rowRect.right() - 3, rowRect.center().y()),
+                                 QPointF(rowRect.center().x(), rowRect.top() + 3), QPointF(rowRect.center().x(), rowRect.bottom() - 3)})
+            QCOMPARE(QColor(shot.pixel((at * ratio).toPoint())), QColor(0x00, 0x7a, 0xff));
+    }
 
     // A text, and back through the ad that its list loaded meanwhile.
     key(Qt::Key_Return);
@@ -342,8 +363,20 @@ void TestKeys::keyboardWalk()
     key(Qt::Key_Down);
     auto *libraryChoice = window->contentItem()->findChild<QQuickItem *>(QStringLiteral("photoLibraryButton"));
     QTRY_VERIFY(libraryChoice->property("highlighted").toBool());
-    QTest::qWait(50);
-    saveScreenshot(window, QStringLiteral("keys-menu-focused-item"));
+    {
+        // The focused choice is ringed in the platform's blue, which stands out from the
+        // menu's white at 4:1.
+        QTest::qWait(50);
+        const QImage shot = saveScreenshot(window, QStringLiteral("keys-menu-focused-item"));
+        const QRectF itemRect = libraryChoice->mapRectToScene(QRectF(0, 0, libraryChoice->width(), libraryChoice->height()));
+        const qreal ratio = shot.devicePixelRatio();
+        QCOMPARE(QColor(shot.pixel((QPointF(itemRect.left() + 2, itemRect.center().y()) * ratio).toPoint())),
+                 QColor(0x00, 0x7a, 0xff));
+        auto *cameraChoice = window->contentItem()->findChild<QQuickItem *>(QStringLiteral("cameraButton"));
+        const QRectF otherRect = cameraChoice->mapRectToScene(QRectF(0, 0, cameraChoice->width(), cameraChoice->height()));
+        QCOMPARE(QColor(shot.pixel((QPointF(otherRect.left() + 2, otherRect.center().y()) * ratio).toPoint())),
+                 QColor(Qt::white));
+    }
     key(Qt::Key_Return);
     QTRY_VERIFY(meme->property("showImagePicker").toBool());
     QQuickItem *picker = nullptr;

@@ -10,3 +10,12 @@ add_dependencies(test_console walk_driver)
 target_compile_definitions(test_console PRIVATE ZELMORA_WALK_DRIVER="$<TARGET_FILE:walk_driver>")
 
 zelmora_web_view_teardown(test_home test_keys test_console)
+
+# The real app as a screen reader meets it: its accessibility tree read over AT-SPI on a
+# private session bus and a virtual X server. Skipped (77) where a package it needs is
+# missing, unless CI=true.
+add_test(NAME test_accessibility
+    COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/app/test_accessibility.py
+            $<TARGET_FILE:zelmora> ${ZELMORA_BUNDLE_DIR})
+set_tests_properties(test_accessibility PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 400)
+zelmora_web_view_teardown(test_accessibility)
