@@ -23,12 +23,14 @@ ScreenPage {
         if (index < 0 || index >= recordLinks.count)
             return false;
         recordLinks.positionViewAtIndex(index, ListView.Contain);
-        const row = recordLinks.itemAtIndex(index);
-        if (!row)
+        if (!recordLinks.itemAtIndex(index))
             return false;
-        row.focusTarget.forceActiveFocus(Qt.TabFocusReason);
+        root.rowFocusRequested(index);
         return true;
     }
+
+    // Asks row `index`, made and in view, to take the keyboard's focus.
+    signal rowFocusRequested(int index)
 
     // The list's appear action.
     function listAppeared(): void {
@@ -74,9 +76,6 @@ ScreenPage {
             required property var cookRecord
             required property int index
 
-            // The row's link, which takes the keyboard's focus.
-            readonly property Item focusTarget: link
-
             width: ListView.view.width
             height: link.height
             Accessible.role: Accessible.ListItem
@@ -99,6 +98,13 @@ ScreenPage {
                 // list has not made yet, and leave the list only from its ends.
                 Keys.onTabPressed: event => event.accepted = root.focusRow(link.index + 1)
                 Keys.onBacktabPressed: event => event.accepted = root.focusRow(link.index - 1)
+                Connections {
+                    target: root
+                    function onRowFocusRequested(index: int): void {
+                        if (index === link.index)
+                            link.forceActiveFocus(Qt.TabFocusReason);
+                    }
+                }
                 navigator: root.navigator as NavigationView
                 destination: htmlDetailView
                 destinationProperties: ({

@@ -45,8 +45,11 @@ if not os.path.exists("/usr/libexec/at-spi-bus-launcher"):
     missing("at-spi-bus-launcher (package at-spi2-core)")
 if not shutil.which("Xvfb"):
     missing("Xvfb (package xvfb)")
+if not shutil.which("xdotool"):
+    missing("xdotool (package xdotool)")
 
 APP, BUNDLE = sys.argv[1], sys.argv[2]
+DISPLAY = None
 TIMEOUT = 30.0
 
 
@@ -157,8 +160,9 @@ def main():
                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
     app_process = None
     try:
-        display = ":" + server.stdout.readline().decode().strip()
-        env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+        global DISPLAY
+        DISPLAY = ":" + server.stdout.readline().decode().strip()
+        env = dict(os.environ, DISPLAY=DISPLAY, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                    HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"), LANG="C.UTF-8", LANGUAGE="en",
                    ZELMORA_NO_ANIMATIONS="1", QTWEBENGINE_DISABLE_SANDBOX="1")
         env.pop("ZELMORA_TRACKING_STATUS", None)
@@ -205,8 +209,20 @@ def walk(app, settings, chapter1):
     allow = find(prompt, "push button", "Allow")
     check(ask is not None and allow is not None, "the prompt's two choices are buttons")
     wait_for("the focus on the prompt's first choice", lambda: focused(ask))
+    wait_for("the prompt to be the active window", lambda: prompt.getState().contains(pyatspi.STATE_ACTIVE))
+    # A click on the app's window, which the prompt blocks, leaves the keyboard in the
+    # prompt.
+    frame = find(app, "frame")
+    frame_x, frame_y, frame_w, frame_h = extents(frame)
+    subprocess.run(["xdotool", "mousemove", str(frame_x + 20), str(frame_y + frame_h - 150), "click", "1"],
+                   env=dict(os.environ, DISPLAY=DISPLAY), check=True)
+    time.sleep(0.5)  # the point is that the activation does not stay with the app's window
+    wait_for("the prompt to be the active window after the click", lambda: prompt.getState().contains(pyatspi.STATE_ACTIVE))
+    check(focused(ask), "the prompt's first choice keeps the focus")
     press(allow)
     wait_for("the prompt to close", lambda: not find(app, "dialog"))
+    # The app's window has the keyboard again, with no window manager to give it.
+    wait_for("the app's window to be active again", lambda: find(app, "frame").getState().contains(pyatspi.STATE_ACTIVE))
 
     # Home: its two buttons.
     chapters_button = shown_button(app, "قائمة الزلمورا")

@@ -85,6 +85,7 @@ private slots:
     void focusRingAndReturn();
     void pictureMenuByKeyboard();
     void accessibleNames();
+    void trackingPromptFocusRing();
 };
 
 void TestKeys::backKeys_data()
@@ -567,6 +568,46 @@ void TestKeys::accessibleNames()
     QQuickItem *overlay = screens.presentInterstitial();
     QVERIFY(overlay);
     QCOMPARE(accessibleName(findItem(overlay, QStringLiteral("interstitialCloseButton"))), QStringLiteral("Close"));
+}
+
+// The tracking prompt shows its ring on the choice that Return would press, from the
+// moment it opens, and the ring follows Tab.
+void TestKeys::trackingPromptFocusRing()
+{
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Zelmora/platform/tracking/TrackingPrompt.qml")));
+    std::unique_ptr<QObject> object(component.createWithInitialProperties({
+        {QStringLiteral("question"), QStringLiteral("Allow tracking?")},
+        {QStringLiteral("explanation"), QStringLiteral("سبب")},
+        {QStringLiteral("askNotToTrackText"), QStringLiteral("Ask App Not to Track")},
+        {QStringLiteral("allowText"), QStringLiteral("Allow")},
+        {QStringLiteral("rightToLeft"), false}}));
+    auto *prompt = qobject_cast<QQuickWindow *>(object.get());
+    QVERIFY2(prompt, qPrintable(component.errorString()));
+    prompt->show();
+    prompt->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(prompt));
+    auto *ask = prompt->findChild<QQuickItem *>(QStringLiteral("askNotToTrack"));
+    auto *allow = prompt->findChild<QQuickItem *>(QStringLiteral("allowTracking"));
+    QVERIFY(ask && allow);
+    QTRY_COMPARE(prompt->activeFocusItem(), ask);
+    const auto ringAt = [&](QQuickItem *choice) {
+        const QImage shot = prompt->grabWindow();
+        const QPointF at = choice->mapToScene(QPointF(choice->width() / 2, 0.5));
+        return QColor(shot.pixel((at * shot.devicePixelRatio()).toPoint())) == QColor(0x00, 0x7a, 0xff);
+    };
+    QTRY_VERIFY(ringAt(ask));
+    QVERIFY(!ringAt(allow));
+    QTest::keyClick(prompt, Qt::Key_Tab);
+    QTRY_COMPARE(prompt->activeFocusItem(), allow);
+    QTRY_VERIFY(ringAt(allow));
+    QVERIFY(!ringAt(ask));
+    // Return presses the ringed choice.
+    QSignalSpy answered(prompt, SIGNAL(answered(int)));
+    QTest::keyClick(prompt, Qt::Key_Return);
+    QCOMPARE(answered.size(), 1);
+    QCOMPARE(answered.first().first().toInt(), 3);
 }
 
 ZELMORA_TEST_MAIN(TestKeys)

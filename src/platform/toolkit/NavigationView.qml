@@ -32,7 +32,7 @@ Item {
             configure(screen);
         const below = root.topScreen;
         const focused = root.Window.activeFocusItem;
-        root.changedFromKeyboard = focused !== null && focused.visualFocus === true;
+        root.changedFromKeyboard = Toolkit.hasKeyboardFocus(focused);
         if (below) {
             below.keptFocus = root.isInside(focused, below) ? focused : null;
             below.keptFocusFromKeyboard = below.keptFocus !== null && root.changedFromKeyboard;
@@ -68,7 +68,7 @@ Item {
 
     function pop(): void {
         const focused = root.Window.activeFocusItem;
-        root.changedFromKeyboard = focused !== null && focused.visualFocus === true;
+        root.changedFromKeyboard = Toolkit.hasKeyboardFocus(focused);
         if (stack.depth > 1)
             stack.pop(root.animated ? StackView.PopTransition : StackView.Immediate);
     }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Zelmora
 import QtQuick.Controls
@@ -24,7 +25,7 @@ Popup {
         const view = Toolkit.rootView(root.contentItem);
         if (!view)
             return;
-        const ratio = root.contentItem.Window.window ? root.contentItem.Window.window.devicePixelRatio : 1;
+        const ratio = Screen.devicePixelRatio;
         view.grabToImage(result => {
             if (!root.opened || root.coveredView)
                 return;
@@ -53,7 +54,7 @@ Popup {
     onAboutToShow: {
         const focused = root.parent ? root.parent.Window.activeFocusItem : null;
         root.returnFocus = focused;
-        root.returnFocusFromKeyboard = focused !== null && focused.visualFocus === true;
+        root.returnFocusFromKeyboard = Toolkit.hasKeyboardFocus(focused);
     }
     onOpened: root.coverScreen()
     onClosed: {

@@ -126,6 +126,11 @@ void Toolkit::uncoverRootView(QQuickItem *rootView, QQuickItem *presented)
         release(rootView, presented);
 }
 
+bool Toolkit::hasKeyboardFocus(QQuickItem *item) const
+{
+    return item && item->hasActiveFocus() && item->property("visualFocus").toBool();
+}
+
 QQuickItem *Toolkit::rootView(QQuickItem *item) const
 {
     return rootViewOf(item);

@@ -39,6 +39,9 @@ public:
     // `cover` returns the root view it covers (none when `presented` is in it or the window
     // has none), which `uncover` takes back; a cover also goes when its item is destroyed.
     Q_INVOKABLE QQuickItem *cover(QQuickItem *presented);
+    // Whether `item` has the keyboard's focus from the keyboard (a control that shows its
+    // focus ring).
+    Q_INVOKABLE bool hasKeyboardFocus(QQuickItem *item) const;
     // The root view of the window `item` stands in, or none.
     Q_INVOKABLE QQuickItem *rootView(QQuickItem *item) const;
     Q_INVOKABLE void uncover(QQuickItem *rootView, QQuickItem *presented);
