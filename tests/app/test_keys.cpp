@@ -384,6 +384,26 @@ void TestKeys::keyboardWalk()
     QTRY_VERIFY((picker = findItem(window->contentItem(), QStringLiteral("picturePicker"))) != nullptr);
     // The screen under the sheet is off screen; Tab reaches the picker's picture.
     QTRY_VERIFY(!menuButton->isVisible());
+    {
+        // What showed of the screen above the sheet still shows there, as a picture taken
+        // as the sheet opened: the back button's blue title, dimmed.
+        QQuickItem *backdrop = findItem(window->contentItem(), QStringLiteral("sheetBackdrop"));
+        QVERIFY(backdrop);
+        QTRY_COMPARE(backdrop->property("status").toInt(), 1); // Image.Ready
+        QVERIFY(backdrop->isVisible());
+        QTest::qWait(50);
+        const QImage shot = saveScreenshot(window, QStringLiteral("keys-sheet-over-covered-screen"));
+        QQuickItem *backTitle = screens.item(QStringLiteral("backButtonTitle"));
+        const QRectF titleRect = backTitle->mapRectToScene(QRectF(0, 0, backTitle->width(), backTitle->height()));
+        const qreal ratio = shot.devicePixelRatio();
+        int bluish = 0;
+        for (int x = int(titleRect.left()); x < int(titleRect.right()); ++x) {
+            const QColor c(shot.pixel((QPointF(x, titleRect.center().y()) * ratio).toPoint()));
+            if (c.blue() > c.red() + 40)
+                ++bluish;
+        }
+        QVERIFY2(bluish > 3, "the covered screen's back button shows under the dimming");
+    }
     QQuickItem *cell = nullptr;
     QTRY_VERIFY((cell = findItem(picker, QStringLiteral("pictureCell"))) != nullptr);
     for (int i = 0; i < 6 && focused() != cell; ++i)

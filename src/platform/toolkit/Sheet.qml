@@ -14,6 +14,7 @@ Popup {
     // picture of it taken as the sheet opens shows under the dimming instead.
     property Item coveredView: null
     property var backdrop: null
+    property url backdropUrl
     // The control that had the keyboard's focus when the sheet opened, which has it back
     // when the sheet closes (with its ring when the keyboard had given it).
     property Item returnFocus: null
@@ -30,6 +31,7 @@ Popup {
             if (!root.opened || root.coveredView)
                 return;
             root.backdrop = result;
+            root.backdropUrl = result.url;
             root.coveredView = Toolkit.cover(root.contentItem);
         }, Qt.size(Math.ceil(view.width * ratio), Math.ceil(view.height * ratio)));
     }
@@ -37,6 +39,7 @@ Popup {
     function uncoverScreen(): void {
         Toolkit.uncover(root.coveredView, root.contentItem);
         root.coveredView = null;
+        root.backdropUrl = "";
         root.backdrop = null;
     }
 
@@ -77,7 +80,7 @@ Popup {
             width: root.coveredView ? root.coveredView.width : 0
             height: root.coveredView ? root.coveredView.height : 0
             visible: root.coveredView !== null
-            source: root.backdrop ? root.backdrop.url : ""
+            source: root.backdropUrl
         }
         Rectangle {
             anchors.fill: parent
