@@ -17,6 +17,9 @@ ScreenPage {
         globalVariables: root.globalVariables
     }
 
+    // Asks row `index`, made and in view, to take the keyboard's focus.
+    signal rowFocusRequested(int index)
+
     // Scrolls row `index` into view and gives it the keyboard's focus; false when there is
     // no such row.
     function focusRow(index: int): bool {
@@ -28,9 +31,6 @@ ScreenPage {
         root.rowFocusRequested(index);
         return true;
     }
-
-    // Asks row `index`, made and in view, to take the keyboard's focus.
-    signal rowFocusRequested(int index)
 
     // The list's appear action.
     function listAppeared(): void {
