@@ -52,8 +52,8 @@ void closeInterstitial()
     }
 }
 
-// Taps the item named `name` until the item named `shown` is on screen (a tap during a
-// screen's transition is not taken).
+// Taps the item named `name` until the item named `shown` is on screen, or an ad that
+// covers it (a tap during a screen's transition is not taken).
 bool tapUntil(const QString &name, const QString &shown)
 {
     for (int attempt = 0; attempt < 5; ++attempt) {
@@ -61,7 +61,7 @@ bool tapUntil(const QString &name, const QString &shown)
         if (!item)
             return false;
         click(item);
-        if (QTest::qWaitFor([&] { return visibleItem(shown) != nullptr; }, 3000))
+        if (QTest::qWaitFor([&] { return visibleItem(shown) || visibleItem(QStringLiteral("interstitialOverlay")); }, 3000))
             return true;
     }
     return false;
