@@ -126,7 +126,9 @@ void Toolkit::uncoverRootView(QQuickItem *rootView, QQuickItem *presented)
         release(rootView, presented);
 }
 
-bool Toolkit::hasKeyboardFocus(QQuickItem *item) const
+// The focused item may be the web engine's own, from a library built without run-time type
+// information, which the sanitizers' check of a call's dynamic type cannot read.
+__attribute__((no_sanitize("vptr"))) bool Toolkit::hasKeyboardFocus(QQuickItem *item) const
 {
     return item && item->hasActiveFocus() && item->property("visualFocus").toBool();
 }
