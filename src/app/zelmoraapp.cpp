@@ -282,6 +282,11 @@ void prepareProcess()
         previousMessageHandler = qInstallMessageHandler(handleMessage);
     if (getuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // On Linux the web engine hands a page's accessibility tree (its headings, paragraphs
+    // and pictures' alt text) to assistive technology only when this is set; it builds the
+    // tree only while assistive technology is active, so it costs nothing otherwise.
+    if (!qEnvironmentVariableIsSet("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY"))
+        qputenv("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY", "1");
     // What the web engine needs before the application object exists, set here so that
     // the engine itself loads only when the first web view is made, after the first frame.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);

@@ -122,6 +122,7 @@ ScreenPage {
             id: saveToolButton
             objectName: "saveButton"
             Accessible.name: qsTr("حفظ")
+            Accessible.onPressAction: saveToolButton.clicked()
             font: Theme.body
             background: null
             // The action, MemeMaker.saveMeme(canvas), is connected in C++, so that a tap
@@ -150,8 +151,15 @@ ScreenPage {
             id: menuButton
             objectName: "imageSourceMenu"
             Accessible.name: qsTr("تعيين الصورة")
+            Accessible.onPressAction: menuButton.clicked()
             background: null
-            onClicked: menu.open()
+            // Whether the keyboard opened the menu: the focus comes back to this button
+            // when the menu closes, with its ring if so.
+            property bool openedFromKeyboard: false
+            onClicked: {
+                menuButton.openedFromKeyboard = menuButton.visualFocus;
+                menu.open();
+            }
             contentItem: Row {
                 objectName: "imageSourceMenuLabel"
                 spacing: 6
@@ -179,8 +187,9 @@ ScreenPage {
                 objectName: "imageSourceMenuItems"
                 x: menuButton.width - width
                 y: menuButton.height
+                onClosed: menuButton.forceActiveFocus(menuButton.openedFromKeyboard ? Qt.TabFocusReason : Qt.OtherFocusReason)
 
-                MenuItem {
+                SourceMenuItem {
                     objectName: "photoLibraryButton"
                     Accessible.name: qsTr("مكتبة الصور")
                     onTriggered: root.chooseImageSource(ImagePickerController.PhotoLibrary)
@@ -190,7 +199,7 @@ ScreenPage {
                         symbol: "photo.on.rectangle"
                     }
                 }
-                MenuItem {
+                SourceMenuItem {
                     objectName: "cameraButton"
                     Accessible.name: qsTr("التقاط صورة")
                     onTriggered: root.chooseImageSource(ImagePickerController.Camera)
@@ -228,6 +237,10 @@ ScreenPage {
             TextField {
                 objectName: "captionField"
                 Accessible.name: row.title
+                // Escape ends editing: the focus leaves the field for the screen, which
+                // stays; a second Escape goes back as on every screen.
+                Keys.onShortcutOverride: event => event.accepted = event.key === Qt.Key_Escape
+                Keys.onEscapePressed: root.forceActiveFocus()
                 Layout.fillWidth: true
                 placeholderText: "أدخل النص"
                 text: row.text
@@ -271,6 +284,27 @@ ScreenPage {
             border.color: Theme.gray
             border.width: 1
             antialiasing: true
+        }
+    }
+
+    // A choice of the picture menu. The item under the keyboard (or the pointer) has a
+    // ring in the platform's blue, which stands out from the menu's white at 4:1.
+    component SourceMenuItem: MenuItem {
+        id: menuItem
+
+        Accessible.onPressAction: menuItem.triggered()
+        background: Rectangle {
+            objectName: "sourceMenuItemBackground"
+            implicitWidth: 200
+            implicitHeight: 40
+            x: 1
+            y: 1
+            width: menuItem.width - 2
+            height: menuItem.height - 2
+            radius: 4
+            color: menuItem.down ? "#cce0ff" : menuItem.highlighted ? "#e5f0ff" : "transparent"
+            border.width: menuItem.highlighted ? 2 : 0
+            border.color: Theme.blue
         }
     }
 

@@ -4,6 +4,7 @@ list(APPEND ZELMORA_SOURCES
     platform/application/application.h platform/application/application.cpp
     platform/application/quitsignals.h platform/application/quitsignals.cpp
     platform/tracking/tracking.h platform/tracking/tracking.cpp
+    platform/tracking/promptaccessible.h platform/tracking/promptaccessible.cpp
     platform/adclient/adclient.h platform/adclient/adclient.cpp
     platform/toolkit/toolkit.h platform/toolkit/toolkit.cpp
 )

@@ -30,3 +30,12 @@ set_tests_properties(test_window_small PROPERTIES ENVIRONMENT_MODIFICATION
 set_tests_properties(test_window_asked PROPERTIES ENVIRONMENT_MODIFICATION
     "QT_QPA_PLATFORM=set:offscreen:configfile=${CMAKE_CURRENT_SOURCE_DIR}/app/screens/screen-1366x768.json;ZELMORA_ASKED_WINDOW=set:320x568")
 zelmora_web_view_teardown(test_window test_window_small test_window_asked)
+
+# The real app as a screen reader meets it: its accessibility tree read over AT-SPI on a
+# private session bus and a virtual X server. Skipped (77) where a package it needs is
+# missing, unless CI=true.
+add_test(NAME test_accessibility
+    COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/app/test_accessibility.py
+            $<TARGET_FILE:zelmora> ${ZELMORA_BUNDLE_DIR})
+set_tests_properties(test_accessibility PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 400)
+zelmora_web_view_teardown(test_accessibility)

@@ -65,14 +65,15 @@ bool closeInterstitial()
 }
 
 // Taps the item named `name` once the screen has settled, and waits until the item named
-// `shown` is on screen.
+// `shown` is on screen, or an ad that covers it.
 bool tap(const QString &name, const QString &shown)
 {
     QQuickItem *item = nullptr;
     if (!QTest::qWaitFor([&] { return (item = visibleItem(name)) && settled(); }, kStepTimeout))
         return false;
     click(item);
-    return QTest::qWaitFor([&] { return visibleItem(shown) != nullptr; }, kStepTimeout);
+    return QTest::qWaitFor(
+        [&] { return visibleItem(shown) || visibleItem(QStringLiteral("interstitialOverlay")); }, kStepTimeout);
 }
 
 bool back(const QString &shown)

@@ -6,14 +6,26 @@ import Zelmora
 Rectangle {
     id: root
 
+    // Gives the keyboard's focus to the close button, with its ring; the client calls it
+    // once the ad stands in its window.
+    function takeFocus(): void {
+        closeButton.forceActiveFocus(Qt.TabFocusReason);
+    }
+
     objectName: "interstitialOverlay"
     anchors.fill: parent
     color: "#101820"
+    Accessible.role: Accessible.Dialog
+    Accessible.name: badge.text
     // Takes every key while it shows, as it takes every touch; only quitting the app
-    // passes. It closes by its close button alone.
-    focus: true
+    // passes. Tab and Shift+Tab keep the focus on the close button, the ad's one control;
+    // Return and Space press it. Nothing else closes the ad.
     Keys.onShortcutOverride: event => event.accepted = !(event.key === Qt.Key_Q && event.modifiers === Qt.ControlModifier)
-    Keys.onPressed: event => event.accepted = true
+    Keys.onPressed: event => {
+        if (event.key === Qt.Key_Tab || event.key === Qt.Key_Backtab)
+            root.takeFocus();
+        event.accepted = true;
+    }
 
     // Takes every touch and turn of the wheel: nothing under the ad reacts while it shows.
     MouseArea {
@@ -52,6 +64,10 @@ Rectangle {
                 GradientStop { position: 1.0; color: "#1f6f8b" }
             }
             Text {
+                id: message
+                objectName: "interstitialMessage"
+                Accessible.role: Accessible.StaticText
+                Accessible.name: message.text
                 anchors.centerIn: parent
                 width: parent.width - 24
                 horizontalAlignment: Text.AlignHCenter
@@ -73,6 +89,7 @@ Rectangle {
         width: 36
         height: 36
         Accessible.name: "Close"
+        Accessible.onPressAction: closeButton.clicked()
         onClicked: root.destroy()
         background: Rectangle {
             radius: 18

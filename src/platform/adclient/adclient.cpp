@@ -1,5 +1,7 @@
 #include "platform/adclient/adclient.h"
 
+#include "platform/toolkit/toolkit.h"
+
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QCoreApplication>
@@ -72,8 +74,10 @@ public:
         overlay->setParent(root);
         overlay->setParentItem(root);
         overlay->setZ(1e6);
-        // The ad takes the keyboard from the screen under it while it shows.
-        overlay->forceActiveFocus();
+        // The ad covers the screen under it while it shows, and takes the keyboard: its
+        // close button has the focus, with its ring.
+        Toolkit::coverRootView(overlay);
+        QMetaObject::invokeMethod(overlay, "takeFocus");
         // Its close button takes it down.
         QQmlEngine::setObjectOwnership(overlay, QQmlEngine::JavaScriptOwnership);
     }

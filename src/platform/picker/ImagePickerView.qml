@@ -90,7 +90,10 @@ Item {
                 visible: !root.controller.cameraAvailable
 
                 Text {
+                    id: noCameraNotice
                     objectName: "noCameraNotice"
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: noCameraNotice.text
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
@@ -99,8 +102,10 @@ Item {
                 }
 
                 Button {
+                    id: noCameraCancel
                     objectName: "cameraCancelButton"
                     anchors.horizontalCenter: parent.horizontalCenter
+                    Accessible.onPressAction: noCameraCancel.clicked()
                     text: qsTr("إلغاء")
                     font: Theme.body
                     onClicked: root.controller.cancel()
@@ -135,13 +140,17 @@ Item {
                 spacing: 24
 
                 Button {
+                    id: captureCancel
                     objectName: "cameraCancelButton"
+                    Accessible.onPressAction: captureCancel.clicked()
                     text: qsTr("إلغاء")
                     font: Theme.body
                     onClicked: root.controller.cancel()
                 }
                 Button {
+                    id: captureButton
                     objectName: "cameraCaptureButton"
+                    Accessible.onPressAction: if (captureButton.enabled) captureButton.clicked()
                     text: qsTr("التقاط")
                     font: Theme.body
                     enabled: capture.readyForCapture

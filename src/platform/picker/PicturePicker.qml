@@ -43,6 +43,7 @@ Rectangle {
             width: Math.min(implicitWidth, parent.width / 3)
             visible: pictures.hasParentFolder
             text: qsTr("الأعلى")
+            Accessible.onPressAction: upButton.clicked()
             onClicked: pictures.folder = pictures.parentFolder
             opacity: pressed ? 0.5 : 1
             contentItem: Row {
@@ -72,7 +73,10 @@ Rectangle {
             anchors.centerIn: parent
             width: parent.width - 2 * Math.max(upButton.width, cancelButton.width) - 32
             Text {
+                id: pickerTitle
                 objectName: "picturePickerTitle"
+                Accessible.role: Accessible.Heading
+                Accessible.name: pickerTitle.text
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 text: qsTr("مكتبة الصور")
@@ -80,7 +84,10 @@ Rectangle {
                 elide: Text.ElideRight
             }
             Text {
+                id: pickerFolder
                 objectName: "picturePickerFolder"
+                Accessible.role: Accessible.StaticText
+                Accessible.name: pickerFolder.text
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 text: pictures.folderName
@@ -99,6 +106,7 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             height: 44
             text: qsTr("إلغاء")
+            Accessible.onPressAction: cancelButton.clicked()
             onClicked: root.controller.cancel()
             opacity: pressed ? 0.5 : 1
             contentItem: Text {
@@ -142,6 +150,7 @@ Rectangle {
             height: root.cellSide
             padding: 1
             Accessible.name: cell.name
+            Accessible.onPressAction: cell.clicked()
             onClicked: cell.isFolder ? pictures.folder = cell.url : root.controller.finishPickingFile(cell.url)
             opacity: pressed ? 0.6 : 1
             contentItem: Item {
@@ -193,7 +202,10 @@ Rectangle {
     }
 
     Text {
+        id: emptyFolderNotice
         objectName: "emptyFolderNotice"
+        Accessible.role: Accessible.StaticText
+        Accessible.name: emptyFolderNotice.text
         anchors.centerIn: grid
         width: grid.width - 48
         horizontalAlignment: Text.AlignHCenter

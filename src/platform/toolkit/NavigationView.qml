@@ -17,6 +17,9 @@ Item {
 
     readonly property int depth: stack.depth
     readonly property ScreenPage topScreen: stack.currentItem as ScreenPage
+    // Whether the control that had the focus when the stack last changed had it from the
+    // keyboard: the focus that the change moves is then shown with its ring too.
+    property bool changedFromKeyboard: false
 
     function push(component: Component, properties: var, configure: var): ScreenPage {
         return root.pushScreen(component, properties, configure,
@@ -32,11 +35,45 @@ Item {
         screen.navigator = root;
         if (configure)
             configure(screen);
+        const below = root.topScreen;
+        const focused = root.Window.activeFocusItem;
+        root.changedFromKeyboard = Toolkit.hasKeyboardFocus(focused);
+        if (below) {
+            below.keptFocus = root.isInside(focused, below) ? focused : null;
+            below.keptFocusFromKeyboard = below.keptFocus !== null && root.changedFromKeyboard;
+        }
         stack.push(screen, {}, operation);
         return screen;
     }
 
+    function isInside(item: Item, ancestor: Item): bool {
+        for (let at = item; at; at = at.parent) {
+            if (at === ancestor)
+                return true;
+        }
+        return false;
+    }
+
+    // The keyboard's focus when `screen` becomes the top: back on the control that had it
+    // when the screen was left, else on the screen's first control (the back button when
+    // the screen has none). Given by the keyboard when the keyboard gave the focus before.
+    function focusScreen(screen: ScreenPage, fromKeyboard: bool): void {
+        let target = screen.keptFocus;
+        let keyboard = fromKeyboard || screen.keptFocusFromKeyboard;
+        screen.keptFocus = null;
+        if (!target || !target.visible || !target.enabled || !root.isInside(target, screen)) {
+            target = screen.nextItemInFocusChain(true);
+            keyboard = fromKeyboard;
+            if (!target || !root.isInside(target, screen))
+                target = backButton.visible ? backButton : null;
+        }
+        if (target)
+            target.forceActiveFocus(keyboard ? Qt.TabFocusReason : Qt.OtherFocusReason);
+    }
+
     function pop(): void {
+        const focused = root.Window.activeFocusItem;
+        root.changedFromKeyboard = Toolkit.hasKeyboardFocus(focused);
         if (stack.depth > 1)
             stack.pop(root.animated ? StackView.PopTransition : StackView.Immediate);
     }
@@ -96,6 +133,7 @@ Item {
                         return below ? below.navigationTitle : "";
                     }
                     Accessible.name: backButton.title.length > 0 ? backButton.title : qsTr("رجوع")
+                    Accessible.onPressAction: backButton.clicked()
                     onClicked: root.pop()
                     contentItem: Row {
                         spacing: 2
@@ -132,6 +170,8 @@ Item {
                     horizontalAlignment: Text.AlignHCenter
                     visible: root.topScreen !== null && !principal.item && root.topScreen.titleDisplayMode === "inline"
                     text: root.topScreen ? root.topScreen.navigationTitle : ""
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: inlineTitle.text
                     font: Theme.headline
                     lineHeightMode: Text.FixedHeight
                     lineHeight: Theme.headlineLineHeight
@@ -174,6 +214,8 @@ Item {
                 visible: root.topScreen !== null && root.topScreen.titleDisplayMode !== "inline"
                          && root.topScreen.navigationTitle.length > 0
                 text: root.topScreen ? root.topScreen.navigationTitle : ""
+                Accessible.role: Accessible.Heading
+                Accessible.name: largeTitle.text
                 font: Theme.largeTitle
                 lineHeightMode: Text.FixedHeight
                 lineHeight: Theme.largeTitleLineHeight
@@ -205,6 +247,10 @@ Item {
                 if (previous === current)
                     return;
                 stack.shown = current;
+                // The focus moves before the appear actions run, so that whatever they
+                // present over the screen finds it in place.
+                if (current && previous && root.Window.window)
+                    root.focusScreen(current, root.changedFromKeyboard);
                 if (previous)
                     previous.disappeared();
                 if (current)

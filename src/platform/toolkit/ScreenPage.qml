@@ -16,6 +16,13 @@ Item {
     property Component trailingToolbarItem
     // The navigation view this screen stands in; set when it is pushed.
     property Item navigator
+    // The name of the link that pushed this screen, as assistive technology reads it.
+    property string linkName
+    // The control that had the keyboard's focus when another screen was pushed over this
+    // one, and whether the keyboard gave it; the focus goes back to it when this screen is
+    // the top again.
+    property Item keptFocus: null
+    property bool keptFocusFromKeyboard: false
 
     signal appeared()
     signal disappeared()

@@ -4,6 +4,8 @@
 #include <QQmlEngine>
 #include <QUrl>
 
+class QQuickItem;
+
 namespace zelmora::platform {
 
 // A picture file's own size, read from its header with the format its name gives, so
@@ -28,6 +30,23 @@ public:
     Q_INVOKABLE QSizeF namedImageSize(const QString &name) const;
     // A system symbol, by its name ("photo", "camera", ...).
     Q_INVOKABLE QUrl systemSymbol(const QString &name) const;
+
+    // A sheet or a full-window presentation over `presented`'s window covers the window's
+    // root view, as the platform takes a covered view off screen: while any cover stands,
+    // the root view's content is hidden (so neither the keyboard nor assistive technology
+    // reaches it), and when the last cover goes the content comes back and the keyboard's
+    // focus returns to the item that had it when the first cover came.
+    // `cover` returns the root view it covers (none when `presented` is in it or the window
+    // has none), which `uncover` takes back; a cover also goes when its item is destroyed.
+    Q_INVOKABLE QQuickItem *cover(QQuickItem *presented);
+    // Whether `item` has the keyboard's focus from the keyboard (a control that shows its
+    // focus ring).
+    Q_INVOKABLE bool hasKeyboardFocus(QQuickItem *item) const;
+    // The root view of the window `item` stands in, or none.
+    Q_INVOKABLE QQuickItem *rootView(QQuickItem *item) const;
+    Q_INVOKABLE void uncover(QQuickItem *rootView, QQuickItem *presented);
+    static QQuickItem *coverRootView(QQuickItem *presented);
+    static void uncoverRootView(QQuickItem *rootView, QQuickItem *presented);
 
     static void setAnimationsDisabled(bool disabled);
     // Return and Enter press the button that has the keyboard's focus, as Space does, in

@@ -41,6 +41,7 @@ Window {
         root.maximumHeight = h;
     }
 
+    objectName: "trackingPrompt"
     title: root.question
     width: 270
     height: 200
@@ -56,11 +57,13 @@ Window {
         Layout.fillWidth: true
         implicitHeight: 44
         activeFocusOnTab: true
+        Accessible.onPressAction: choice.clicked()
         Keys.onReturnPressed: choice.clicked()
         Keys.onEnterPressed: choice.clicked()
         background: Rectangle {
             color: choice.down ? "#d9d9d9" : "transparent"
-            border.width: choice.visualFocus ? 2 : 0
+            // The ring marks the choice that Return presses, however it got the focus.
+            border.width: choice.activeFocus ? 2 : 0
             border.color: Theme.blue
         }
         contentItem: Text {
@@ -88,7 +91,10 @@ Window {
         LayoutMirroring.childrenInherit: true
 
         Text {
+            id: question
             objectName: "trackingQuestion"
+            Accessible.role: Accessible.StaticText
+            Accessible.name: question.text
             Layout.fillWidth: true
             Layout.topMargin: 19
             Layout.leftMargin: 16
@@ -104,7 +110,10 @@ Window {
         // The app's reason, an Arabic text: always set right to left (the mark makes the
         // paragraph right to left even when it opens with a Latin word).
         Text {
+            id: explanation
             objectName: "trackingExplanation"
+            Accessible.role: Accessible.StaticText
+            Accessible.name: root.explanation
             Layout.fillWidth: true
             Layout.topMargin: 4
             Layout.leftMargin: 16

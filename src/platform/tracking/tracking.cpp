@@ -2,6 +2,7 @@
 
 #include "platform/application/application.h"
 #include "platform/bundle/bundle.h"
+#include "platform/tracking/promptaccessible.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -218,6 +219,7 @@ private:
             m_engine = std::make_unique<QQmlEngine>();
             m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
         }
+        installPromptAccessibility();
         const PromptWording wording = promptWording();
         QQmlComponent component(m_engine.get(),
                                 QUrl(QStringLiteral("qrc:/qt/qml/Zelmora/platform/tracking/TrackingPrompt.qml")));
@@ -279,6 +281,17 @@ private:
         QObject::connect(app, &QWindow::visibleChanged, prompt, [guard](bool visible) {
             if (guard && visible)
                 guard->raise();
+        });
+        // The prompt keeps the keyboard while it stands: a click on the blocked app window
+        // hands the activation back to it. Once it has gone the app window is activated
+        // again, which no one else does where there is no window manager.
+        QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, prompt, [guard, app](QWindow *focus) {
+            if (guard && guard->isVisible() && focus == app)
+                guard->requestActivate();
+        });
+        QObject::connect(prompt, &QObject::destroyed, app, [app] {
+            if (app->isVisible())
+                app->requestActivate();
         });
         // Shown once the app's window is on screen, so that it is mapped after it.
         const auto present = [guard, app] {
