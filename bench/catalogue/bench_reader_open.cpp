@@ -12,7 +12,6 @@
 #include "app/zelmoraapp.h"
 #include "catalogue/detailpage.h"
 #include "catalogue/modeldata.h"
-#include "platform/webview/webview.h"
 #include "timing.h"
 
 #include <QElapsedTimer>
@@ -25,9 +24,9 @@
 #include <QQuickView>
 #include <QTest>
 #include <QTimer>
-#include <QtWebView/QtWebView>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
 
 using namespace zelmora;
@@ -207,16 +206,24 @@ int runOnce(int argc, char *argv[])
     for (int i = 0; i < laterTexts; ++i)
         openText("later");
 
-    // The bare web view: the platform's own web view item, loading the same page.
+    // The bare web view: the web engine's own view item, loading the same page as a string
+    // with the picture folder as its base. It has a profile of its own, outside the app's
+    // closed one, so that nothing of the app's sandbox is in its way.
     const TopicRecord record = loadTopicRecords(QStringLiteral("topics5.json")).front();
     const QString page = assembleDetailPage(window->width(), QString::fromStdString(record.title),
                                             QString::fromStdString(record.detail));
+    QQmlComponent bareProfile(&app.engine());
+    bareProfile.setData("import QtWebEngine\nWebEngineProfile {}", QUrl());
+    std::unique_ptr<QObject> profile(bareProfile.create());
+    if (!profile)
+        qFatal("%s", qPrintable(bareProfile.errorString()));
     QQmlComponent bare(&app.engine());
-    bare.setData("import QtQuick\nimport QtWebView\nWebView {}", QUrl());
+    bare.setData("import QtQuick\nimport QtWebEngine\nWebEngineView {}", QUrl());
     for (int i = 0; i < laterTexts; ++i) {
         QElapsedTimer clock;
         clock.start();
-        auto *webView = qobject_cast<QQuickItem *>(bare.create());
+        auto *webView = qobject_cast<QQuickItem *>(
+            bare.createWithInitialProperties({{QStringLiteral("profile"), QVariant::fromValue(profile.get())}}));
         if (!webView)
             qFatal("%s", qPrintable(bare.errorString()));
         webView->setParentItem(window->contentItem());
@@ -237,9 +244,7 @@ int runOnce(int argc, char *argv[])
 int main(int argc, char *argv[])
 {
     if (argc > 1 && QByteArray(argv[1]) == "--run") {
-        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-        zelmora::platform::registerWebViewScheme();
-        QtWebView::initialize();
+        zelmora::prepareProcess();
         return runOnce(argc, argv);
     }
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
