@@ -7,7 +7,7 @@ FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all setup configure build run test test-asan bench fuzz clean
+.PHONY: all setup configure build run test test-asan bench fuzz format-check clean
 
 all: build
 
@@ -45,6 +45,10 @@ fuzz: setup
 	@mkdir -p $(FUZZ_BUILD_DIR)/corpus
 	@$(FUZZ_BUILD_DIR)/fuzz_topicrecords -max_total_time=$(FUZZ_SECONDS) -max_len=65536 \
 		$(FUZZ_BUILD_DIR)/corpus fuzz/corpus tests/catalogue/fixtures/bundle
+
+# The C++ sources against the repository's .clang-format.
+format-check: setup
+	@scripts/check-format
 
 clean:
 	@rm -rf $(BUILD_DIR) $(ASAN_BUILD_DIR) $(FUZZ_BUILD_DIR)

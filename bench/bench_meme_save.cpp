@@ -2,7 +2,8 @@
 // tap on the save button to the picture complete on disk, against a bare program
 // (meme_save_bare) that grabs the same window and writes the same PNG on its main thread;
 // and how long the save button's action holds the app's main thread, against that
-// program's bare grabWindow(). Both sides have the pointer resting on the save button. The app's side runs in a process of its own (this program with
+// program's bare grabWindow(). Both sides have the pointer resting on the save button. The app's side runs in a process
+// of its own (this program with
 // --app-worker), so that each side has its own screen scale; the two processes take
 // turns, one save at a time, so that both see the same machine load.
 #include "memes/memesavebench.h"
@@ -49,8 +50,9 @@ int appWorker(int argc, char *argv[])
     MemeMakerWindow screen;
     if (!openMemeMaker(screen))
         return 1;
-    const QPoint tap = screen.saveButton->mapToScene(QPointF(screen.saveButton->width() / 2, screen.saveButton->height() / 2))
-                           .toPoint();
+    const QPoint tap =
+        screen.saveButton->mapToScene(QPointF(screen.saveButton->width() / 2, screen.saveButton->height() / 2))
+            .toPoint();
     const QDir album(zelmora::platform::PhotoAlbum::folder());
     ActionClock clock;
     QObject::connect(screen.saveButton, SIGNAL(released()), &clock, SLOT(onReleased()));
@@ -240,8 +242,8 @@ int main(int argc, char *argv[])
     int status = 0;
     for (const Measure &measure : measures) {
         const double ratio = measure.app / measure.bare;
-        std::printf("%s: %.2fx (median %.2f ms vs %.2f ms, target <= %.1fx)\n", qPrintable(measure.name), ratio, measure.app,
-                    measure.bare, target);
+        std::printf("%s: %.2fx (median %.2f ms vs %.2f ms, target <= %.1fx)\n", qPrintable(measure.name), ratio,
+                    measure.app, measure.bare, target);
         if (ratio > target) {
             std::printf("MISSED: %s: %.2fx > %.1fx\n", qPrintable(measure.name), ratio, target);
             status = 1;

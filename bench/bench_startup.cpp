@@ -106,9 +106,9 @@ void measureFrom(QQuickWindow *window)
             window, &QQuickWindow::afterFrameEnd, window,
             [window] {
                 const auto api = window->rendererInterface()->graphicsApi();
-                std::printf("api %s\n", api == QSGRendererInterface::OpenGL   ? "OpenGL"
-                                         : api == QSGRendererInterface::Software ? "software"
-                                                                                 : "another graphics API");
+                std::printf("api %s\n", api == QSGRendererInterface::OpenGL     ? "OpenGL"
+                                        : api == QSGRendererInterface::Software ? "software"
+                                                                                : "another graphics API");
                 report("first-frame");
                 std::_Exit(0);
             },
@@ -270,7 +270,8 @@ int main(int argc, char *argv[])
 
     QCoreApplication core(argc, argv);
     const QString self = QCoreApplication::applicationFilePath();
-    const QString baselineProgram = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("startup_baseline"));
+    const QString baselineProgram =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("startup_baseline"));
     const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM", QStringLiteral("the default platform"));
     // The graphics API the app drew with, from a first run that also fills the file cache.
     QString api = QStringLiteral("unknown graphics API");

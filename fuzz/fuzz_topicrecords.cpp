@@ -12,7 +12,8 @@ namespace {
 
 void check(const zelmora::TopicDecodeResult &result)
 {
-    if (!result.ok() && (!result.records.empty() || result.error->empty() || result.error->find('\n') != std::string::npos))
+    if (!result.ok() &&
+        (!result.records.empty() || result.error->empty() || result.error->find('\n') != std::string::npos))
         std::abort();
     // What the parser rejects, the second reading places.
     if (!result.ok() && result.error->starts_with("not valid JSON: ") &&

@@ -10,14 +10,15 @@ namespace {
 std::string syntheticChapter(std::size_t targetBytes)
 {
     std::string json = "[";
-    const std::string body = "<h3>\xd8\xb9\xd9\x86\xd9\x88\xd8\xa7\xd9\x86</h3><p>"
-                             "\xd9\x86\xd8\xb5 \xd9\x82\xd8\xb5\xd9\x8a\xd8\xb1 \\\"\xd9\x85\xd8\xb6\xd8\xad\xd9\x83\\\" "
-                             "with <b>markup</b> and a picture <img src=\\\"cup.svg\\\"></p>\\n<table><tr><td>1</td></tr></table>";
+    const std::string body =
+        "<h3>\xd8\xb9\xd9\x86\xd9\x88\xd8\xa7\xd9\x86</h3><p>"
+        "\xd9\x86\xd8\xb5 \xd9\x82\xd8\xb5\xd9\x8a\xd8\xb1 \\\"\xd9\x85\xd8\xb6\xd8\xad\xd9\x83\\\" "
+        "with <b>markup</b> and a picture <img src=\\\"cup.svg\\\"></p>\\n<table><tr><td>1</td></tr></table>";
     for (std::int64_t id = 1; json.size() < targetBytes; ++id) {
         if (id > 1)
             json += ',';
-        json += "{\"id\":" + std::to_string(id) + ",\"title\":\"\xd8\xb9\xd9\x86\xd9\x88\xd8\xa7\xd9\x86 " + std::to_string(id)
-            + "\",\"detail\":\"";
+        json += "{\"id\":" + std::to_string(id) + ",\"title\":\"\xd8\xb9\xd9\x86\xd9\x88\xd8\xa7\xd9\x86 " +
+                std::to_string(id) + "\",\"detail\":\"";
         for (int i = 0; i < 4; ++i)
             json += body;
         json += "\"";
@@ -50,9 +51,12 @@ std::size_t walk(simdjson::dom::element element)
             sum += field.key.size() + walk(field.value);
         return sum;
     }
-    case element_type::STRING: return element.get_string().value_unsafe().size();
-    case element_type::INT64: return std::size_t(element.get_int64().value_unsafe());
-    default: return 1;
+    case element_type::STRING:
+        return element.get_string().value_unsafe().size();
+    case element_type::INT64:
+        return std::size_t(element.get_int64().value_unsafe());
+    default:
+        return 1;
     }
 }
 

@@ -93,9 +93,10 @@ int main(int argc, char *argv[])
         return QVariantMap{{QStringLiteral("globalVariables"), QVariant::fromValue(&globalVariables)},
                            {QStringLiteral("recordList"), QVariant::fromValue(records)}};
     };
-    met &= bench::compare("record list of 100,000 records first frame vs 10 records", 15,
-                          [&] { return screens.firstFrame(list, listOf(many)); },
-                          [&] { return screens.firstFrame(list, listOf(few)); }, 2.0);
+    met &= bench::compare(
+        "record list of 100,000 records first frame vs 10 records", 15,
+        [&] { return screens.firstFrame(list, listOf(many)); }, [&] { return screens.firstFrame(list, listOf(few)); },
+        2.0);
 
     return met ? 0 : 1;
 }

@@ -167,14 +167,15 @@ PaintTimes waitForPaint(QQmlEngine &engine, QQuickItem *webView, QQuickWindow *w
 // "later-picture MS" per later text, then "bare-text MS", "bare-picture MS" per bare view.
 int runOnce(int argc, char *argv[])
 {
-    qputenv("ZELMORA_ADS_FAIL", "1"); // no interstitial covers the list between texts
+    qputenv("ZELMORA_ADS_FAIL", "1");   // no interstitial covers the list between texts
     qunsetenv("ZELMORA_NO_ANIMATIONS"); // screens move as a user sees them
     QGuiApplication application(argc, argv);
     configureGuiApplication();
     ZelmoraApp app;
     QQuickView *window = app.openWindow();
     bool shown = false;
-    QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] { shown = true; }, Qt::SingleShotConnection);
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, window, [&] { shown = true; }, Qt::SingleShotConnection);
     window->show();
     if (!waitUntil([&] { return shown; }))
         qFatal("the home screen was not shown");

@@ -71,8 +71,10 @@ bool openMemeMaker(MemeMakerWindow &screen)
     view->setProperty("topText", QStringLiteral("النص العلوي"));
     view->setProperty("bottomText", QStringLiteral("النص السفلي"));
     // The pointer rests where the save button is tapped.
-    QTest::mouseMove(screen.window, screen.saveButton->mapToScene(QPointF(screen.saveButton->width() / 2,
-                                                                           screen.saveButton->height() / 2)).toPoint());
+    QTest::mouseMove(
+        screen.window,
+        screen.saveButton->mapToScene(QPointF(screen.saveButton->width() / 2, screen.saveButton->height() / 2))
+            .toPoint());
     // Settled: the banner and the captions drawn.
     QTest::qWait(500);
     return true;

@@ -13,19 +13,23 @@ void InterstitialSlotOwner::loadInterstitial()
     ads::AdRequest request;
     Application &app = Application::shared();
     request.setScene(app.windowScene(app.firstWindow()));
-    ads::MobileAds::shared().requestConfiguration().testDeviceIdentifiers = {QString::fromLatin1(ads::kSimulatorTestDeviceID)};
+    ads::MobileAds::shared().requestConfiguration().testDeviceIdentifiers = {
+        QString::fromLatin1(ads::kSimulatorTestDeviceID)};
     const QString adUnitID = m_globalVariables ? m_globalVariables->interstitialADUnitID() : QString();
-    ads::InterstitialAd::load(adUnitID, request,
-                              [slot = m_interstitial](std::shared_ptr<ads::InterstitialAd> ad, std::optional<ads::AdError> error) {
-                                  handleInterstitialLoad(slot, std::move(ad), error);
-                              });
+    ads::InterstitialAd::load(
+        adUnitID, request,
+        [slot = m_interstitial](std::shared_ptr<ads::InterstitialAd> ad, std::optional<ads::AdError> error) {
+            handleInterstitialLoad(slot, std::move(ad), error);
+        });
 }
 
-void InterstitialSlotOwner::handleInterstitialLoad(const InterstitialSlotRef &slot, std::shared_ptr<ads::InterstitialAd> ad,
+void InterstitialSlotOwner::handleInterstitialLoad(const InterstitialSlotRef &slot,
+                                                   std::shared_ptr<ads::InterstitialAd> ad,
                                                    const std::optional<ads::AdError> &error)
 {
     if (error) {
-        platform::printLine(QStringLiteral("Failed to load interstitial ad with error: ") + error->localizedDescription);
+        platform::printLine(QStringLiteral("Failed to load interstitial ad with error: ") +
+                            error->localizedDescription);
         return;
     }
     slot->ad = std::move(ad);

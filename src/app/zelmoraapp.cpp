@@ -15,13 +15,13 @@
 #include <QIcon>
 #include <QImageReader>
 #include <QLoggingCategory>
-#include <QRegularExpression>
 #include <QPixmap>
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickView>
+#include <QRegularExpression>
 #include <QSGRendererInterface>
 #include <QScreen>
 #include <QThreadPool>
@@ -43,10 +43,10 @@ QtMessageHandler previousMessageHandler = nullptr;
 
 bool isWebEngineNotice(const QString &message)
 {
-    static const QRegularExpression notices(QStringLiteral(
-        "^(QWebEngine\\w+ is neither a QObject, nor default- and copy-constructible\\b"
-        "|QtWebEngineQuick::initialize\\(\\) called with QCoreApplication object already created\\b"
-        "|No suitable graphics backend found$)"));
+    static const QRegularExpression notices(
+        QStringLiteral("^(QWebEngine\\w+ is neither a QObject, nor default- and copy-constructible\\b"
+                       "|QtWebEngineQuick::initialize\\(\\) called with QCoreApplication object already created\\b"
+                       "|No suitable graphics backend found$)"));
     return notices.match(message).hasMatch();
 }
 

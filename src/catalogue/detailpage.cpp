@@ -77,10 +77,10 @@ QString assembleDetailPage(double width, const QString &title, const QString &ht
 {
     static const QString cellRule = QStringLiteral(
         "{border-width: 1px;padding: 1px;border-style: outset;border-color: gray;background-color: transparent;}");
-    return detailPageHead() + QStringLiteral("width:") + doubleDescription(width) + QStringLiteral("px;")
-        + QStringLiteral("font-size: 10pt;") + QStringLiteral("}") + QStringLiteral("table th") + cellRule
-        + QStringLiteral("table td") + cellRule + QStringLiteral("</style></head><body>") + QStringLiteral("<h2>")
-        + title + QStringLiteral("</h2>") + html + QStringLiteral("</body></html>");
+    return detailPageHead() + QStringLiteral("width:") + doubleDescription(width) + QStringLiteral("px;") +
+           QStringLiteral("font-size: 10pt;") + QStringLiteral("}") + QStringLiteral("table th") + cellRule +
+           QStringLiteral("table td") + cellRule + QStringLiteral("</style></head><body>") + QStringLiteral("<h2>") +
+           title + QStringLiteral("</h2>") + html + QStringLiteral("</body></html>");
 }
 
 QUrl detailPageBaseURL()

@@ -41,7 +41,8 @@ bool readWholeFile(const QString &path, std::vector<char> &bytes, std::size_t &l
     bytes.resize(std::size_t(size) + topicRecordsPadding());
     const qint64 read = size > 0 ? file.read(bytes.data(), size) : 0;
     if (read != size) {
-        error = read < 0 ? file.errorString() : QStringLiteral("the file ended after %1 of %2 bytes").arg(read).arg(size);
+        error =
+            read < 0 ? file.errorString() : QStringLiteral("the file ended after %1 of %2 bytes").arg(read).arg(size);
         return false;
     }
     length = std::size_t(size);
@@ -75,12 +76,14 @@ std::vector<TopicRecord> loadTopicRecords(const QString &fileName)
     std::size_t length = 0;
     QString readError;
     if (!readWholeFile(*path, bytes, length, readError))
-        modelDataFatalError(29, QStringLiteral("Couldn't load ") + fileName + QStringLiteral(" from main bundle:\n") + readError);
+        modelDataFatalError(29, QStringLiteral("Couldn't load ") + fileName + QStringLiteral(" from main bundle:\n") +
+                                    readError);
 
     TopicDecodeResult decoded = decodeTopicRecordsPadded(bytes.data(), length);
     if (!decoded.ok())
-        modelDataFatalError(36, QStringLiteral("Couldn't parse ") + fileName + QStringLiteral(" as Array<TopicRecord>:\n")
-                                    + QString::fromStdString(*decoded.error));
+        modelDataFatalError(36, QStringLiteral("Couldn't parse ") + fileName +
+                                    QStringLiteral(" as Array<TopicRecord>:\n") +
+                                    QString::fromStdString(*decoded.error));
     return std::move(decoded.records);
 }
 
@@ -89,18 +92,32 @@ constexpr const char *chapterFiles[] = {"topics5.json", "topics1.json", "topics2
 
 // A function-local static: made once, on first read, with concurrent first readers
 // waiting for the one that makes it.
-template <std::size_t Chapter>
-const TopicRecordArray &chapterArray()
+template <std::size_t Chapter> const TopicRecordArray &chapterArray()
 {
     static const TopicRecordArray records = makeChapter(chapterFiles[Chapter]);
     return records;
 }
 
-const TopicRecordArray &chapter1Records() { return chapterArray<0>(); }
-const TopicRecordArray &chapter2Records() { return chapterArray<1>(); }
-const TopicRecordArray &chapter3Records() { return chapterArray<2>(); }
-const TopicRecordArray &chapter4Records() { return chapterArray<3>(); }
-const TopicRecordArray &chapter5Records() { return chapterArray<4>(); }
+const TopicRecordArray &chapter1Records()
+{
+    return chapterArray<0>();
+}
+const TopicRecordArray &chapter2Records()
+{
+    return chapterArray<1>();
+}
+const TopicRecordArray &chapter3Records()
+{
+    return chapterArray<2>();
+}
+const TopicRecordArray &chapter4Records()
+{
+    return chapterArray<3>();
+}
+const TopicRecordArray &chapter5Records()
+{
+    return chapterArray<4>();
+}
 
 void setTopicFileReadObserver(std::function<void(const QString &)> observer)
 {

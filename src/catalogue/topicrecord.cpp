@@ -18,14 +18,21 @@ constexpr std::array<std::string_view, 5> keyStrings{"id", "title", "detail", "p
 std::string_view typeName(element_type type)
 {
     switch (type) {
-    case element_type::ARRAY: return "an array";
-    case element_type::OBJECT: return "an object";
+    case element_type::ARRAY:
+        return "an array";
+    case element_type::OBJECT:
+        return "an object";
     case element_type::INT64:
-    case element_type::UINT64: return "an integer";
-    case element_type::DOUBLE: return "a number with a fraction or exponent";
-    case element_type::STRING: return "a string";
-    case element_type::BOOL: return "a boolean";
-    case element_type::NULL_VALUE: return "null";
+    case element_type::UINT64:
+        return "an integer";
+    case element_type::DOUBLE:
+        return "a number with a fraction or exponent";
+    case element_type::STRING:
+        return "a string";
+    case element_type::BOOL:
+        return "a boolean";
+    case element_type::NULL_VALUE:
+        return "null";
     }
     return "an unknown value";
 }
@@ -74,7 +81,7 @@ private:
     }
 
     std::optional<std::string> required(TopicRecord::CodingKeys key, const std::optional<element> &value,
-                                         std::string_view expected) const
+                                        std::string_view expected) const
     {
         if (!value)
             return where(key) + ": required member is missing";
@@ -93,8 +100,8 @@ private:
             out = value->get_int64().value_unsafe();
             return std::nullopt;
         case element_type::UINT64:
-            return where(key) + ": the integer " + std::to_string(value->get_uint64().value_unsafe())
-                + " does not fit a signed 64-bit integer";
+            return where(key) + ": the integer " + std::to_string(value->get_uint64().value_unsafe()) +
+                   " does not fit a signed 64-bit integer";
         default:
             return where(key) + ": expected an integer, found " + std::string(typeName(value->type()));
         }

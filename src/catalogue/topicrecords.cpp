@@ -42,12 +42,17 @@ QVariant TopicRecordModel::data(const QModelIndex &index, int role) const
         return {};
     const TopicRecord &record = m_records.records()[std::size_t(index.row())];
     switch (role) {
-    case IdRole: return QVariant::fromValue(qint64(record.id));
+    case IdRole:
+        return QVariant::fromValue(qint64(record.id));
     case Qt::DisplayRole:
-    case TitleRole: return text(record.title);
-    case DetailRole: return text(record.detail);
-    case CookRecordRole: return recordValue(record);
-    default: return {};
+    case TitleRole:
+        return text(record.title);
+    case DetailRole:
+        return text(record.detail);
+    case CookRecordRole:
+        return recordValue(record);
+    default:
+        return {};
     }
 }
 

@@ -53,10 +53,11 @@ std::optional<QImage> cropped(const QImage &image, const QRectF &rect, qreal sca
         // copying them: the new image keeps its own reference to the bitmap, so whoever
         // draws into the original again gets a copy of its own first.
         auto *source = new QImage(image);
-        const uchar *first = source->constBits() + qsizetype(area.y()) * source->bytesPerLine()
-                             + qsizetype(area.x()) * (source->depth() / 8);
-        result = QImage(first, area.width(), area.height(), source->bytesPerLine(), source->format(),
-                        [](void *kept) { delete static_cast<QImage *>(kept); }, source);
+        const uchar *first = source->constBits() + qsizetype(area.y()) * source->bytesPerLine() +
+                             qsizetype(area.x()) * (source->depth() / 8);
+        result = QImage(
+            first, area.width(), area.height(), source->bytesPerLine(), source->format(),
+            [](void *kept) { delete static_cast<QImage *>(kept); }, source);
         result.setColorTable(source->colorTable());
     } else {
         result = image.copy(area);

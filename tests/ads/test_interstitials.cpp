@@ -53,20 +53,29 @@ private slots:
 void TestInterstitials::slotTransitions_data()
 {
     QTest::addColumn<bool>("startsWithAd");
-    QTest::addColumn<QString>("event"); // ad, error, neither, present, present-no-root
+    QTest::addColumn<QString>("event");    // ad, error, neither, present, present-no-root
     QTest::addColumn<QString>("expected"); // empty, A, B
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<int>("presentations");
     const QString errorLine = QStringLiteral("Failed to load interstitial ad with error: no fill");
-    QTest::newRow("empty + ad") << false << "ad" << "B" << QStringList() << 0;
-    QTest::newRow("empty + error") << false << "error" << "empty" << QStringList{errorLine} << 0;
-    QTest::newRow("empty + neither") << false << "neither" << "empty" << QStringList() << 0;
-    QTest::newRow("empty + present") << false << "present" << "empty" << QStringList{"Ad wasn't ready"} << 0;
-    QTest::newRow("A + ad") << true << "ad" << "B" << QStringList() << 0;
-    QTest::newRow("A + neither") << true << "neither" << "empty" << QStringList() << 0;
-    QTest::newRow("A + error") << true << "error" << "A" << QStringList{errorLine} << 0;
-    QTest::newRow("A + present") << true << "present" << "A" << QStringList() << 1;
-    QTest::newRow("A + present without root") << true << "present-no-root" << "A" << QStringList() << 0;
+    QTest::newRow("empty + ad") << false << "ad"
+                                << "B" << QStringList() << 0;
+    QTest::newRow("empty + error") << false << "error"
+                                   << "empty" << QStringList{errorLine} << 0;
+    QTest::newRow("empty + neither") << false << "neither"
+                                     << "empty" << QStringList() << 0;
+    QTest::newRow("empty + present") << false << "present"
+                                     << "empty" << QStringList{"Ad wasn't ready"} << 0;
+    QTest::newRow("A + ad") << true << "ad"
+                            << "B" << QStringList() << 0;
+    QTest::newRow("A + neither") << true << "neither"
+                                 << "empty" << QStringList() << 0;
+    QTest::newRow("A + error") << true << "error"
+                               << "A" << QStringList{errorLine} << 0;
+    QTest::newRow("A + present") << true << "present"
+                                 << "A" << QStringList() << 1;
+    QTest::newRow("A + present without root") << true << "present-no-root"
+                                              << "A" << QStringList() << 0;
 }
 
 void TestInterstitials::slotTransitions()
@@ -212,7 +221,8 @@ void TestInterstitials::loadReplacesTestDevicesAndNamesUnit()
     OneWindow window(app);
     FakeAdClient client;
     GlobalVariables globals;
-    ads::MobileAds::shared().requestConfiguration().testDeviceIdentifiers = {QStringLiteral("banner-1"), QStringLiteral("banner-2")};
+    ads::MobileAds::shared().requestConfiguration().testDeviceIdentifiers = {QStringLiteral("banner-1"),
+                                                                             QStringLiteral("banner-2")};
     RecordListActions list;
     list.setProperty("globalVariables", QVariant::fromValue(&globals));
     list.detailAppeared();
@@ -246,12 +256,26 @@ void TestInterstitials::pacingCycle()
     const std::vector<Step> steps = {
         {"list shown", [&] { list.listAppeared(); }, {"interstitial init!", "usage = 0"}, 0, 0, 0},
         {"text opened", [&] { list.detailAppeared(); }, {}, 1, 1, 0},
-        {"back before the load completed", [&] { list.listAppeared(); },
-         {"interstitial init!", "usage = 1", "Ad wasn't ready"}, 0, 1, 0},
+        {"back before the load completed",
+         [&] { list.listAppeared(); },
+         {"interstitial init!", "usage = 1", "Ad wasn't ready"},
+         0,
+         1,
+         0},
         {"the load completes", [&] { client.complete(0, ad); }, {}, 0, 1, 0},
         {"next text opened", [&] { list.detailAppeared(); }, {}, 1, 2, 0},
-        {"back: the earlier ad is presented", [&] { list.listAppeared(); }, {"interstitial init!", "usage = 1"}, 0, 2, 1},
-        {"list shown again with the counter at 0", [&] { list.listAppeared(); }, {"interstitial init!", "usage = 0"}, 0, 2, 1},
+        {"back: the earlier ad is presented",
+         [&] { list.listAppeared(); },
+         {"interstitial init!", "usage = 1"},
+         0,
+         2,
+         1},
+        {"list shown again with the counter at 0",
+         [&] { list.listAppeared(); },
+         {"interstitial init!", "usage = 0"},
+         0,
+         2,
+         1},
     };
     for (const Step &step : steps) {
         console.clear();
@@ -310,7 +334,7 @@ void TestInterstitials::completionAfterListIsGone()
         list->setProperty("globalVariables", QVariant::fromValue(&globals));
         list->detailAppeared();
         slot = list->interstitial();
-    } // the list leaves the navigation stack with its load pending
+    }                         // the list leaves the navigation stack with its load pending
     QVERIFY(!slot.expired()); // the pending load keeps the slot alive
     const std::shared_ptr<InterstitialSlot> held = slot.lock();
     const AdRef ad = makeAd("late");

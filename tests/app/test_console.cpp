@@ -31,8 +31,9 @@ TestConsole::Run TestConsole::walk(const QString &loggingRules)
     QTemporaryDir runtime;
     QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"QT_LOGGING_RULES", "QT_QUICK_BACKEND", "ZELMORA_NO_ANIMATIONS", "QTWEBENGINE_DISABLE_SANDBOX",
-                             "QTWEBENGINE_CHROMIUM_FLAGS", "ZELMORA_ADS_FAIL", "XDG_CONFIG_HOME", "XDG_PICTURES_DIR"})
+    for (const char *name :
+         {"QT_LOGGING_RULES", "QT_QUICK_BACKEND", "ZELMORA_NO_ANIMATIONS", "QTWEBENGINE_DISABLE_SANDBOX",
+          "QTWEBENGINE_CHROMIUM_FLAGS", "ZELMORA_ADS_FAIL", "XDG_CONFIG_HOME", "XDG_PICTURES_DIR"})
         env.remove(QString::fromLatin1(name));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("HOME"), home.path());
@@ -77,7 +78,8 @@ void TestConsole::walkPrintsOnlyTheAppsLines()
     }
     // The walk reached the lines it should print: the answer at start and at the chapter
     // screen, and the text page's interstitial load and count.
-    QVERIFY2(run.out.count(QStringLiteral("Yeah, we got permission :)")) >= 2, qPrintable(run.out.join(QLatin1Char('|'))));
+    QVERIFY2(run.out.count(QStringLiteral("Yeah, we got permission :)")) >= 2,
+             qPrintable(run.out.join(QLatin1Char('|'))));
     QVERIFY(run.out.contains(QStringLiteral("interstitial init!")));
     QVERIFY(run.out.contains(QStringLiteral("usage = 1")));
 

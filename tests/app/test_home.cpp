@@ -325,9 +325,10 @@ void TestHome::homeItemsDrawnInPlace()
     banner->setVisible(true);
     title->setVisible(true);
     const QRect ink = differingBox(withTitle, withoutTitle);
-    const QRect expectedInk = inkOnWhite(QStringLiteral(ZELMORA_TEST_SOURCE_DIR "/../resources/images/title.svg"), QSize(400, 100))
-                                  .translated(titleRect.topLeft().toPoint())
-                                  .intersected(page.toRect());
+    const QRect expectedInk =
+        inkOnWhite(QStringLiteral(ZELMORA_TEST_SOURCE_DIR "/../resources/images/title.svg"), QSize(400, 100))
+            .translated(titleRect.topLeft().toPoint())
+            .intersected(page.toRect());
     QVERIFY(!ink.isEmpty());
     COMPARE_RECT(QRectF(ink), QRectF(expectedInk), 2.0);
     saveScreenshot(window, QStringLiteral("home-%1x%2").arg(windowSize.width()).arg(windowSize.height()));
@@ -351,14 +352,20 @@ void TestHome::menuButtonLook()
         // Orange inside the padding, along the straight edges ...
         for (const QPoint p : {QPoint(left + 8, top + 8), QPoint(left + 5, top), QPoint(right - 5, bottom),
                                QPoint(left, top + 5), QPoint(right, bottom - 5)})
-            QVERIFY2(channelDistance(screen.pixel(p), orange) <= 8, qPrintable(QStringLiteral("%1 at %2,%3: %4")
-                                                                                    .arg(name).arg(p.x()).arg(p.y())
-                                                                                    .arg(QColor(screen.pixel(p)).name())));
+            QVERIFY2(channelDistance(screen.pixel(p), orange) <= 8,
+                     qPrintable(QStringLiteral("%1 at %2,%3: %4")
+                                    .arg(name)
+                                    .arg(p.x())
+                                    .arg(p.y())
+                                    .arg(QColor(screen.pixel(p)).name())));
         // ... and rounded corners of radius 4: each corner pixel lies outside the arc.
         for (const QPoint p : {QPoint(left, top), QPoint(right, top), QPoint(left, bottom), QPoint(right, bottom)})
-            QVERIFY2(channelDistance(screen.pixel(p), orange) > 60, qPrintable(QStringLiteral("%1 corner %2,%3: %4")
-                                                                                   .arg(name).arg(p.x()).arg(p.y())
-                                                                                   .arg(QColor(screen.pixel(p)).name())));
+            QVERIFY2(channelDistance(screen.pixel(p), orange) > 60,
+                     qPrintable(QStringLiteral("%1 corner %2,%3: %4")
+                                    .arg(name)
+                                    .arg(p.x())
+                                    .arg(p.y())
+                                    .arg(QColor(screen.pixel(p)).name())));
         // The label: white ink as much as the text takes in bold, not in the regular weight.
         int ink = 0;
         for (int y = top; y <= bottom; ++y)
@@ -367,8 +374,10 @@ void TestHome::menuButtonLook()
         const int boldInk = inkOfLabel(text, true);
         const int regularInk = inkOfLabel(text, false);
         QVERIFY2(boldInk > regularInk * 1.15, qPrintable(QStringLiteral("%1 vs %2").arg(boldInk).arg(regularInk)));
-        QVERIFY2(std::abs(ink - boldInk) < std::abs(ink - regularInk),
-                 qPrintable(QStringLiteral("%1: ink %2, bold %3, regular %4").arg(name).arg(ink).arg(boldInk).arg(regularInk)));
+        QVERIFY2(
+            std::abs(ink - boldInk) < std::abs(ink - regularInk),
+            qPrintable(
+                QStringLiteral("%1: ink %2, bold %3, regular %4").arg(name).arg(ink).arg(boldInk).arg(regularInk)));
     }
 }
 
@@ -386,11 +395,12 @@ void TestHome::logoLook()
     for (int degrees = 0; degrees < 360; degrees += 45) {
         const qreal a = qDegreesToRadians(qreal(degrees));
         const auto at = [&](qreal radius) {
-            return screen.pixel(QPointF(centre.x() + radius * std::cos(a), centre.y() + radius * std::sin(a)).toPoint());
+            return screen.pixel(
+                QPointF(centre.x() + radius * std::cos(a), centre.y() + radius * std::sin(a)).toPoint());
         };
         // The ring, 25 wide along the picture's outline, at a quarter: 6.25 wide at radius 100.
-        QVERIFY2(channelDistance(at(100), orange) <= 20, qPrintable(QStringLiteral("ring at %1 degrees: %2")
-                                                                         .arg(degrees).arg(QColor(at(100)).name())));
+        QVERIFY2(channelDistance(at(100), orange) <= 20,
+                 qPrintable(QStringLiteral("ring at %1 degrees: %2").arg(degrees).arg(QColor(at(100)).name())));
         // Outside it only the soft shadow on white: a light neutral grey.
         const QColor outside(at(107));
         QVERIFY2(outside.lightness() > 180 && std::abs(outside.red() - outside.blue()) <= 6,
@@ -430,9 +440,10 @@ void TestHome::chapterScreenBanner()
     const QImage without = drawn(window);
     picture->setVisible(true);
     const QRect ink = differingBox(with, without);
-    const QRect expectedInk = inkOnWhite(QStringLiteral(ZELMORA_TEST_SOURCE_DIR "/../resources/images/banner.svg"), QSize(1200, 200))
-                                  .translated(expectedPicture.topLeft().toPoint())
-                                  .intersected(QRect(0, 0, window->width(), window->height()));
+    const QRect expectedInk =
+        inkOnWhite(QStringLiteral(ZELMORA_TEST_SOURCE_DIR "/../resources/images/banner.svg"), QSize(1200, 200))
+            .translated(expectedPicture.topLeft().toPoint())
+            .intersected(QRect(0, 0, window->width(), window->height()));
     QVERIFY(!ink.isEmpty());
     COMPARE_RECT(QRectF(ink), QRectF(expectedInk), 1.0);
     saveScreenshot(window, QStringLiteral("catalogue-chapter-screen-tall"));

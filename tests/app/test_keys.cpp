@@ -50,12 +50,16 @@ struct Screens
         click(button);
         return QTest::qWaitFor([&] { return top() && top()->objectName() == screen; });
     }
-    bool openRecordList() { return push(QStringLiteral("topicListButton"), QStringLiteral("mainRecordList"))
-                                   && push(QStringLiteral("chapterButton1"), QStringLiteral("recordList")); }
+    bool openRecordList()
+    {
+        return push(QStringLiteral("topicListButton"), QStringLiteral("mainRecordList")) &&
+               push(QStringLiteral("chapterButton1"), QStringLiteral("recordList"));
+    }
     // Presents the desktop client's test interstitial over the window.
     QQuickItem *presentInterstitial()
     {
-        std::make_shared<platform::ads::InterstitialAd>(QStringLiteral("test"))->presentFromRootViewController(window->contentItem());
+        std::make_shared<platform::ads::InterstitialAd>(QStringLiteral("test"))
+            ->presentFromRootViewController(window->contentItem());
         QQuickItem *overlay = nullptr;
         (void)QTest::qWaitFor([&] { return (overlay = item(QStringLiteral("interstitialOverlay"))) != nullptr; });
         return overlay;
@@ -188,9 +192,10 @@ void TestKeys::interstitialKeys()
     screens.wheel(list, -240);
     QTest::qWait(100);
     QCOMPARE(list->property("contentY").toReal(), 0.0);
-    for (const auto &[key, modifiers] : {std::pair{Qt::Key_Escape, Qt::NoModifier}, std::pair{Qt::Key_Left, Qt::AltModifier},
-                                         std::pair{Qt::Key_Tab, Qt::NoModifier}, std::pair{Qt::Key_Backtab, Qt::ShiftModifier},
-                                         std::pair{Qt::Key_Tab, Qt::NoModifier}, std::pair{Qt::Key_Down, Qt::NoModifier}}) {
+    for (const auto &[key, modifiers] :
+         {std::pair{Qt::Key_Escape, Qt::NoModifier}, std::pair{Qt::Key_Left, Qt::AltModifier},
+          std::pair{Qt::Key_Tab, Qt::NoModifier}, std::pair{Qt::Key_Backtab, Qt::ShiftModifier},
+          std::pair{Qt::Key_Tab, Qt::NoModifier}, std::pair{Qt::Key_Down, Qt::NoModifier}}) {
         QTest::keyClick(screens.window, key, modifiers);
         QCOMPARE(screens.depth(), 3);
         QVERIFY(screens.item(QStringLiteral("interstitialOverlay")));
@@ -255,10 +260,13 @@ void TestKeys::keyboardWalk()
         QQuickItem *ring = item ? findItem(item, QStringLiteral("focusRing")) : nullptr;
         return item && item->property("visualFocus").toBool() && ring && ring->isVisible();
     };
-    const auto topIs = [&](const char *name) { return screens.top() && screens.top()->objectName() == QLatin1String(name); };
+    const auto topIs = [&](const char *name) {
+        return screens.top() && screens.top()->objectName() == QLatin1String(name);
+    };
 
     // Home: the first Tab reaches the chapter-list button.
-    QTRY_VERIFY(screens.item(QStringLiteral("topicListButton")) && screens.item(QStringLiteral("topicListButton"))->height() > 0);
+    QTRY_VERIFY(screens.item(QStringLiteral("topicListButton")) &&
+                screens.item(QStringLiteral("topicListButton"))->height() > 0);
     key(Qt::Key_Tab);
     QCOMPARE(focused(), screens.item(QStringLiteral("topicListButton")));
     key(Qt::Key_Return);
@@ -295,8 +303,9 @@ void TestKeys::keyboardWalk()
         const QImage shot = saveScreenshot(window, QStringLiteral("keys-list-row-scrolled-into-view"));
         const QRectF rowRect = readRow->mapRectToScene(QRectF(0, 0, readRow->width(), readRow->height()));
         const qreal ratio = shot.devicePixelRatio();
-        for (const QPointF at : {QPointF(rowRect.left() + 3, rowRect.center().y()), QPointF(rowRect.right() - 3, rowRect.center().y()),
-                                 QPointF(rowRect.center().x(), rowRect.top() + 3), QPointF(rowRect.center().x(), rowRect.bottom() - 3)})
+        for (const QPointF at :
+             {QPointF(rowRect.left() + 3, rowRect.center().y()), QPointF(rowRect.right() - 3, rowRect.center().y()),
+              QPointF(rowRect.center().x(), rowRect.top() + 3), QPointF(rowRect.center().x(), rowRect.bottom() - 3)})
             QCOMPARE(QColor(shot.pixel((at * ratio).toPoint())), QColor(0x00, 0x7a, 0xff));
     }
 
@@ -369,12 +378,14 @@ void TestKeys::keyboardWalk()
         // menu's white at 4:1.
         QTest::qWait(50);
         const QImage shot = saveScreenshot(window, QStringLiteral("keys-menu-focused-item"));
-        const QRectF itemRect = libraryChoice->mapRectToScene(QRectF(0, 0, libraryChoice->width(), libraryChoice->height()));
+        const QRectF itemRect =
+            libraryChoice->mapRectToScene(QRectF(0, 0, libraryChoice->width(), libraryChoice->height()));
         const qreal ratio = shot.devicePixelRatio();
         QCOMPARE(QColor(shot.pixel((QPointF(itemRect.left() + 2, itemRect.center().y()) * ratio).toPoint())),
                  QColor(0x00, 0x7a, 0xff));
         auto *cameraChoice = window->contentItem()->findChild<QQuickItem *>(QStringLiteral("cameraButton"));
-        const QRectF otherRect = cameraChoice->mapRectToScene(QRectF(0, 0, cameraChoice->width(), cameraChoice->height()));
+        const QRectF otherRect =
+            cameraChoice->mapRectToScene(QRectF(0, 0, cameraChoice->width(), cameraChoice->height()));
         QCOMPARE(QColor(shot.pixel((QPointF(otherRect.left() + 2, otherRect.center().y()) * ratio).toPoint())),
                  QColor(Qt::white));
     }
@@ -540,8 +551,12 @@ void TestKeys::accessibleNames()
     check({{"topicListButton", "قائمة الزلمورا"}, {"memeMakerButton", "صانع الميمز"}});
 
     QVERIFY(screens.push(QStringLiteral("topicListButton"), QStringLiteral("mainRecordList")));
-    check({{"chapterButton1", "الفصل الأول"}, {"chapterButton2", "الفصل الثاني"}, {"chapterButton3", "الفصل الثالث"},
-           {"chapterButton4", "الفصل الرابع"}, {"chapterButton5", "الفصل الخامس"}, {"backButton", "الرئيسية"}});
+    check({{"chapterButton1", "الفصل الأول"},
+           {"chapterButton2", "الفصل الثاني"},
+           {"chapterButton3", "الفصل الثالث"},
+           {"chapterButton4", "الفصل الرابع"},
+           {"chapterButton5", "الفصل الخامس"},
+           {"backButton", "الرئيسية"}});
 
     QVERIFY(screens.push(QStringLiteral("chapterButton1"), QStringLiteral("recordList")));
     check({{"backButton", "الفصول"}});
@@ -559,7 +574,8 @@ void TestKeys::accessibleNames()
     QVERIFY(screens.push(QStringLiteral("memeMakerButton"), QStringLiteral("memeView")));
     check({{"saveButton", "حفظ"}, {"imageSourceMenu", "تعيين الصورة"}, {"backButton", "الرئيسية"}});
     QQuickItem *meme = screens.top();
-    for (const auto &[objectName, name] : Expected{{"photoLibraryButton", "مكتبة الصور"}, {"cameraButton", "التقاط صورة"}})
+    for (const auto &[objectName, name] :
+         Expected{{"photoLibraryButton", "مكتبة الصور"}, {"cameraButton", "التقاط صورة"}})
         QCOMPARE(accessibleName(screens.window->contentItem()->findChild<QQuickItem *>(objectName)), name);
     const auto fields = findItems(meme, QStringLiteral("captionField"));
     QCOMPARE(fields.size(), 2);
@@ -569,12 +585,12 @@ void TestKeys::accessibleNames()
     // The tracking prompt's two choices read out what they show.
     QQmlComponent promptComponent(qmlEngine(screens.window->rootObject()),
                                   QUrl(QStringLiteral("qrc:/qt/qml/Zelmora/platform/tracking/TrackingPrompt.qml")));
-    std::unique_ptr<QObject> prompt(promptComponent.createWithInitialProperties({
-        {QStringLiteral("question"), QStringLiteral("?")},
-        {QStringLiteral("explanation"), QString()},
-        {QStringLiteral("askNotToTrackText"), QStringLiteral("اطلب من التطبيق عدم التتبع")},
-        {QStringLiteral("allowText"), QStringLiteral("السماح")},
-        {QStringLiteral("rightToLeft"), true}}));
+    std::unique_ptr<QObject> prompt(promptComponent.createWithInitialProperties(
+        {{QStringLiteral("question"), QStringLiteral("?")},
+         {QStringLiteral("explanation"), QString()},
+         {QStringLiteral("askNotToTrackText"), QStringLiteral("اطلب من التطبيق عدم التتبع")},
+         {QStringLiteral("allowText"), QStringLiteral("السماح")},
+         {QStringLiteral("rightToLeft"), true}}));
     QVERIFY2(prompt, qPrintable(promptComponent.errorString()));
     for (const char *choice : {"askNotToTrack", "allowTracking"}) {
         auto *button = prompt->findChild<QQuickItem *>(QString::fromLatin1(choice));
@@ -597,12 +613,12 @@ void TestKeys::trackingPromptFocusRing()
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Zelmora/platform/tracking/TrackingPrompt.qml")));
-    std::unique_ptr<QObject> object(component.createWithInitialProperties({
-        {QStringLiteral("question"), QStringLiteral("Allow tracking?")},
-        {QStringLiteral("explanation"), QStringLiteral("سبب")},
-        {QStringLiteral("askNotToTrackText"), QStringLiteral("Ask App Not to Track")},
-        {QStringLiteral("allowText"), QStringLiteral("Allow")},
-        {QStringLiteral("rightToLeft"), false}}));
+    std::unique_ptr<QObject> object(component.createWithInitialProperties(
+        {{QStringLiteral("question"), QStringLiteral("Allow tracking?")},
+         {QStringLiteral("explanation"), QStringLiteral("سبب")},
+         {QStringLiteral("askNotToTrackText"), QStringLiteral("Ask App Not to Track")},
+         {QStringLiteral("allowText"), QStringLiteral("Allow")},
+         {QStringLiteral("rightToLeft"), false}}));
     auto *prompt = qobject_cast<QQuickWindow *>(object.get());
     QVERIFY2(prompt, qPrintable(component.errorString()));
     prompt->show();

@@ -72,8 +72,8 @@ bool tap(const QString &name, const QString &shown)
     if (!QTest::qWaitFor([&] { return (item = visibleItem(name)) && settled(); }, kStepTimeout))
         return false;
     click(item);
-    return QTest::qWaitFor(
-        [&] { return visibleItem(shown) || visibleItem(QStringLiteral("interstitialOverlay")); }, kStepTimeout);
+    return QTest::qWaitFor([&] { return visibleItem(shown) || visibleItem(QStringLiteral("interstitialOverlay")); },
+                           kStepTimeout);
 }
 
 bool back(const QString &shown)

@@ -15,7 +15,8 @@ int main(int argc, char *argv[])
     zelmora::prepareProcess();
     QGuiApplication application(argc, argv);
     zelmora::testing::prepareScreenTests();
-    zelmora::setTopicFileReadObserver([](const QString &name) { zelmora::platform::printLine(QStringLiteral("read ") + name); });
+    zelmora::setTopicFileReadObserver(
+        [](const QString &name) { zelmora::platform::printLine(QStringLiteral("read ") + name); });
 
     zelmora::ZelmoraApp app;
     QQuickView *window = app.openWindow();

@@ -27,8 +27,8 @@ QString catalogueFixtureBundle()
 
 bool layOutCatalogueBundle(const QString &dir)
 {
-    return copyTree(catalogueFixtureBundle(), dir)
-        && copyTree(QStringLiteral(ZELMORA_BUILD_BUNDLE_DIR "/images"), dir + QStringLiteral("/images"));
+    return copyTree(catalogueFixtureBundle(), dir) &&
+           copyTree(QStringLiteral(ZELMORA_BUILD_BUNDLE_DIR "/images"), dir + QStringLiteral("/images"));
 }
 
 } // namespace zelmora::testing

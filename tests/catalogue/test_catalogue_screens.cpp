@@ -134,7 +134,8 @@ void TestCatalogueScreens::cleanupTestCase()
 
 void TestCatalogueScreens::popToChapterScreen()
 {
-    while (topScreen() && topScreen()->objectName() != QLatin1String("mainRecordList") && navigation()->property("depth").toInt() > 1)
+    while (topScreen() && topScreen()->objectName() != QLatin1String("mainRecordList") &&
+           navigation()->property("depth").toInt() > 1)
         pop();
 }
 
@@ -218,7 +219,10 @@ void TestCatalogueScreens::chapterButtonsOpenTheirRecords_data()
     QTest::addColumn<int>("button");
     QTest::addColumn<QStringList>("titles");
     QTest::newRow("first chapter: topics5.json, file order")
-        << 1 << QStringList{"ليلة الامتحان", "عنوان طويل جداً لحكاية الجار الذي اشترى دراجة هوائية ثم قرر أن يعلم الحي كله ركوبها في يوم واحد", "القط والمكيف"};
+        << 1
+        << QStringList{"ليلة الامتحان",
+                       "عنوان طويل جداً لحكاية الجار الذي اشترى دراجة هوائية ثم قرر أن يعلم الحي كله ركوبها في يوم واحد",
+                       "القط والمكيف"};
     QTest::newRow("second chapter: topics1.json") << 2 << QStringList{"الحافلة الأخيرة", "المنبه العنيد"};
     QTest::newRow("third chapter: topics2.json") << 3 << QStringList{"وصفة جدتي"};
     QTest::newRow("fourth chapter: empty topics3.json") << 4 << QStringList{};
@@ -316,8 +320,9 @@ void TestCatalogueScreens::readerLoadsPageWithPictures()
     QCOMPARE(reader->objectName(), QStringLiteral("htmlDetailView"));
     QQuickItem *webView = findItem(reader, QStringLiteral("webView"));
     QVERIFY(webView);
-    QVERIFY(waitForScript(webView, QStringLiteral("document.querySelector('h2') ? document.querySelector('h2').textContent : ''"),
-                          QStringLiteral("ليلة الامتحان")));
+    QVERIFY(waitForScript(
+        webView, QStringLiteral("document.querySelector('h2') ? document.querySelector('h2').textContent : ''"),
+        QStringLiteral("ليلة الامتحان")));
 
     // An update of the reader (the list is built again when the shared object changes)
     // builds the page anew for the web view's current width and loads it.
@@ -336,7 +341,8 @@ void TestCatalogueScreens::readerLoadsPageWithPictures()
         "(function() { const i = document.images[0]; return i && i.complete && i.naturalWidth > 0 ? i.src : ''; })()");
     QVERIFY(waitForScript(webView, picture,
                           webView->property("url").toUrl().resolved(QUrl(QStringLiteral("cup.svg"))).toString()));
-    QCOMPARE(runScript(webView, QStringLiteral("getComputedStyle(document.body).direction")).toString(), QStringLiteral("rtl"));
+    QCOMPARE(runScript(webView, QStringLiteral("getComputedStyle(document.body).direction")).toString(),
+             QStringLiteral("rtl"));
     // Saved once the page is drawn: its title's black ink shows in the view.
     const QRect inView = QRectF(webView->mapToScene(QPointF(0, 0)), webView->size()).toAlignedRect();
     QTRY_VERIFY_WITH_TIMEOUT(!boxWhere(drawn(m_window), inView, dark).isEmpty(), 20000);
@@ -348,15 +354,18 @@ void TestCatalogueScreens::tappedLinkLeavesPage()
     QQuickItem *reader = openRecord(1);
     QVERIFY(reader);
     QQuickItem *webView = findItem(reader, QStringLiteral("webView"));
-    QVERIFY(waitForScript(webView, QStringLiteral("document.readyState === 'complete' && !!document.getElementById('link')"), true));
+    QVERIFY(waitForScript(
+        webView, QStringLiteral("document.readyState === 'complete' && !!document.getElementById('link')"), true));
     const QString before = runScript(webView, QStringLiteral("location.href")).toString();
     QVERIFY(!before.isEmpty());
-    QVERIFY(runScript(webView, QStringLiteral(
-                          "window.clicks = 0; document.addEventListener('click', () => ++window.clicks); 1")).isValid());
-    const QVariantList rect = runScript(webView, QStringLiteral(
-        "(function() { const a = document.getElementById('link'); a.scrollIntoView();"
-        " const r = a.getBoundingClientRect();"
-        " return [r.left + r.width / 2, r.top + r.height / 2]; })()")).toList();
+    QVERIFY(runScript(webView,
+                      QStringLiteral("window.clicks = 0; document.addEventListener('click', () => ++window.clicks); 1"))
+                .isValid());
+    const QVariantList rect =
+        runScript(webView, QStringLiteral("(function() { const a = document.getElementById('link'); a.scrollIntoView();"
+                                          " const r = a.getBoundingClientRect();"
+                                          " return [r.left + r.width / 2, r.top + r.height / 2]; })()"))
+            .toList();
     QCOMPARE(rect.size(), 2);
     // The page is drawn scaled to the view: CSS px times the view's width over the layout's.
     const double zoom = webView->width() / runScript(webView, QStringLiteral("window.innerWidth")).toDouble();
@@ -377,9 +386,10 @@ void TestCatalogueScreens::leavingReaderIsNotLoadedAgain()
     QPointer<QQuickItem> webView = findItem(reader, QStringLiteral("webView"));
     // The reader's appear action updates it once more, for its width on screen; wait
     // for that page.
-    QVERIFY(waitForScript(webView, QStringLiteral(
-        "document.readyState === 'complete' && document.styleSheets[0].cssRules[4].style.width"),
-                          QStringLiteral("%1px").arg(webView->width())));
+    QVERIFY(waitForScript(
+        webView,
+        QStringLiteral("document.readyState === 'complete' && document.styleSheets[0].cssRules[4].style.width"),
+        QStringLiteral("%1px").arg(webView->width())));
     QTRY_VERIFY(!webView->property("loading").toBool());
     ChangeCounter loading;
     QVERIFY(QQmlProperty(webView, QStringLiteral("loading")).connectNotifySignal(&loading, SLOT(changed())));

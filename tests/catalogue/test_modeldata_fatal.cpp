@@ -25,10 +25,12 @@ void TestModelDataFatal::chapterScreenStops_data()
     QTest::addColumn<QStringList>("reads"); // the files read before the stop
     QTest::addColumn<QString>("report");    // the start of the report on standard error
 
-    QTest::newRow("topics5.json missing") << "remove" << "topics5.json" << QStringList{}
-                                          << "ModelData:23: Fatal error: Couldn't find topics5.json in main bundle.\n";
+    QTest::newRow("topics5.json missing")
+        << "remove"
+        << "topics5.json" << QStringList{} << "ModelData:23: Fatal error: Couldn't find topics5.json in main bundle.\n";
     QTest::newRow("topics3.json missing, three chapters loaded")
-        << "remove" << "topics3.json" << QStringList{"topics5.json", "topics1.json", "topics2.json"}
+        << "remove"
+        << "topics3.json" << QStringList{"topics5.json", "topics1.json", "topics2.json"}
         << "ModelData:23: Fatal error: Couldn't find topics3.json in main bundle.\n";
     QTest::newRow("topics2.json not JSON, two chapters loaded")
         << "garble"
@@ -36,13 +38,18 @@ void TestModelDataFatal::chapterScreenStops_data()
         << "ModelData:36: Fatal error: Couldn't parse topics2.json as Array<TopicRecord>:\n"
            "not valid JSON: Unexpected end of file around line 1, column 26.\n";
     QTest::newRow("topics4.json a record short of a member")
-        << "unorder" << "topics4.json"
-        << QStringList{"topics5.json", "topics1.json", "topics2.json", "topics3.json", "topics4.json"}
+        << "unorder"
+        << "topics4.json" << QStringList{"topics5.json", "topics1.json", "topics2.json", "topics3.json", "topics4.json"}
         << "ModelData:36: Fatal error: Couldn't parse topics4.json as Array<TopicRecord>:\n"
            "element 0, member \"order\": required member is missing\n";
-    QTest::newRow("topics5.json unreadable") << "folder" << "topics5.json" << QStringList{"topics5.json"}
-                                             << "ModelData:29: Fatal error: Couldn't load topics5.json from main bundle:\n";
-    QTest::newRow("sound bundle") << "" << "" << QStringList{"topics5.json", "topics1.json", "topics2.json", "topics3.json", "topics4.json"}
+    QTest::newRow("topics5.json unreadable")
+        << "folder"
+        << "topics5.json" << QStringList{"topics5.json"}
+        << "ModelData:29: Fatal error: Couldn't load topics5.json from main bundle:\n";
+    QTest::newRow("sound bundle") << ""
+                                  << ""
+                                  << QStringList{"topics5.json", "topics1.json", "topics2.json", "topics3.json",
+                                                 "topics4.json"}
                                   << "";
 }
 
@@ -63,7 +70,8 @@ void TestModelDataFatal::chapterScreenStops()
     } else if (fault == QLatin1String("garble") || fault == QLatin1String("unorder")) {
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(fault == QLatin1String("garble") ? "[{\"id\": 1, \"title\": \"\xd8\xa3\", " : "[{\"id\":1,\"title\":\"a\",\"detail\":\"b\"}]");
+        f.write(fault == QLatin1String("garble") ? "[{\"id\": 1, \"title\": \"\xd8\xa3\", "
+                                                 : "[{\"id\":1,\"title\":\"a\",\"detail\":\"b\"}]");
     }
 
     QProcess app;

@@ -79,8 +79,9 @@ bool waitUntil(const std::function<bool()> &done, int milliseconds)
 
 bool near(QRgb pixel, QRgb expected, int tolerance)
 {
-    return std::abs(qRed(pixel) - qRed(expected)) <= tolerance && std::abs(qGreen(pixel) - qGreen(expected)) <= tolerance
-        && std::abs(qBlue(pixel) - qBlue(expected)) <= tolerance;
+    return std::abs(qRed(pixel) - qRed(expected)) <= tolerance &&
+           std::abs(qGreen(pixel) - qGreen(expected)) <= tolerance &&
+           std::abs(qBlue(pixel) - qBlue(expected)) <= tolerance;
 }
 
 } // namespace
@@ -175,7 +176,8 @@ QQuickItem *TestReaderPages::showPage(int width, const QString &title, const QSt
     if (!openWindow(width))
         return nullptr;
     if (!m_pageView) {
-        QQmlComponent component(m_engine, QUrl(QStringLiteral("qrc:/qt/qml/Zelmora/platform/webview/NativeWebView.qml")));
+        QQmlComponent component(m_engine,
+                                QUrl(QStringLiteral("qrc:/qt/qml/Zelmora/platform/webview/NativeWebView.qml")));
         m_pageView = qobject_cast<QQuickItem *>(component.create());
         if (!m_pageView) {
             qWarning() << component.errorString();
@@ -186,32 +188,39 @@ QQuickItem *TestReaderPages::showPage(int width, const QString &title, const QSt
     }
     m_webView = m_pageView;
     runScript(QStringLiteral("document.title = 'old page'; 1"));
-    QMetaObject::invokeMethod(m_pageView, "loadPage", Q_ARG(QString, assembleDetailPage(m_pageView->width(), title, html)),
+    QMetaObject::invokeMethod(m_pageView, "loadPage",
+                              Q_ARG(QString, assembleDetailPage(m_pageView->width(), title, html)),
                               Q_ARG(QUrl, detailPageBaseURL()));
-    return waitUntil([&] { return runScript(QStringLiteral("document.title")).toString() != QLatin1String("old page"); }, 20000)
-               && waitForPage()
-        ? m_webView
-        : nullptr;
+    return waitUntil(
+               [&] { return runScript(QStringLiteral("document.title")).toString() != QLatin1String("old page"); },
+               20000) &&
+                   waitForPage()
+               ? m_webView
+               : nullptr;
 }
 
 bool TestReaderPages::waitForPage()
 {
 
-    const bool loaded = waitUntil([&] {
-        return !m_webView->property("loading").toBool() && m_webView->property("loadProgress").toInt() == 100
-            && measure().value(QStringLiteral("loaded")).toBool();
-    }, 20000);
+    const bool loaded = waitUntil(
+        [&] {
+            return !m_webView->property("loading").toBool() && m_webView->property("loadProgress").toInt() == 100 &&
+                   measure().value(QStringLiteral("loaded")).toBool();
+        },
+        20000);
     if (!loaded)
         return false;
     // The layout may widen once after the load to hold a page wider than it; wait until
     // the zoom settles.
     double previous = -1;
-    waitUntil([&] {
-        const double now = measure().value(QStringLiteral("innerWidth")).toDouble();
-        const bool settled = now == previous;
-        previous = now;
-        return settled;
-    }, 3000);
+    waitUntil(
+        [&] {
+            const double now = measure().value(QStringLiteral("innerWidth")).toDouble();
+            const bool settled = now == previous;
+            previous = now;
+            return settled;
+        },
+        3000);
     m_zoom = m_webView->width() / measure().value(QStringLiteral("innerWidth")).toDouble();
     return true;
 }
@@ -263,14 +272,19 @@ void TestReaderPages::everyShippedTextFitsTheView()
         // No sideways scrolling: the document is no wider than the view.
         if (page.value(QStringLiteral("scrollWidth")).toDouble() > clientWidth)
             wrong << QStringLiteral("%1: scrolls sideways (%2 CSS px in %3)")
-                         .arg(name).arg(page.value(QStringLiteral("scrollWidth")).toDouble()).arg(clientWidth);
+                         .arg(name)
+                         .arg(page.value(QStringLiteral("scrollWidth")).toDouble())
+                         .arg(clientWidth);
         // Every picture and table lies wholly inside the window across.
         for (const QString &kind : {QStringLiteral("images"), QStringLiteral("tables")}) {
             for (const QJsonValue &box : page.value(kind).toArray()) {
                 const QRectF rect = drawn(box);
                 if (rect.left() < -0.5 || rect.right() > width + 0.5)
                     wrong << QStringLiteral("%1: %2 drawn from x %3 to %4 in a window %5 wide")
-                                 .arg(name, kind).arg(rect.left()).arg(rect.right()).arg(width);
+                                 .arg(name, kind)
+                                 .arg(rect.left())
+                                 .arg(rect.right())
+                                 .arg(width);
                 if (kind == QLatin1String("images") && box.toArray()[4].toInt() <= 0)
                     wrong << QStringLiteral("%1: a picture did not load").arg(name);
             }
@@ -351,8 +365,7 @@ void TestReaderPages::headColoursReachTheScreen()
 {
     // Large runs of one letter, so that whole glyph strokes reach their full colour.
     const QString heavy = QStringLiteral("ـــــــــــــــــــ");
-    QVERIFY(showReader(390, heavy,
-                       QStringLiteral("<h3>%1</h3><h4>%1</h4><p>%1</p>").arg(heavy)));
+    QVERIFY(showReader(390, heavy, QStringLiteral("<h3>%1</h3><h4>%1</h4><p>%1</p>").arg(heavy)));
     waitUntil([] { return false; }, 300);
     const QImage shot = saveScreenshot(m_window.get(), QStringLiteral("reader-head-colours"));
     const QJsonObject page = measure();
@@ -377,7 +390,8 @@ void TestReaderPages::headColoursReachTheScreen()
         QCOMPARE(countNear(block, red, 60), 0);
     }
     // White paper around the text.
-    QVERIFY(near(shot.pixel(2, qRound(drawn(page.value(QStringLiteral("p"))).bottom() * dpr + 4)), qRgb(255, 255, 255), 2));
+    QVERIFY(
+        near(shot.pixel(2, qRound(drawn(page.value(QStringLiteral("p"))).bottom() * dpr + 4)), qRgb(255, 255, 255), 2));
 }
 
 ZELMORA_TEST_MAIN(TestReaderPages)

@@ -133,7 +133,8 @@ void TestTopicRecord::decoding_data()
     ok("64-bit bounds",
        R"([{"id":9223372036854775807,"title":"a","detail":"b","parentid":-9223372036854775808,"order":-0}])",
        "9223372036854775807 a b p=-9223372036854775808 o=0");
-    ok("arabic and escapes verbatim", R"([{"id":1,"title":"\u0646\u0643\u062a\u0629 \"x\"","detail":"<p>س</p>\n","order":1}])",
+    ok("arabic and escapes verbatim",
+       R"([{"id":1,"title":"\u0646\u0643\u062a\u0629 \"x\"","detail":"<p>س</p>\n","order":1}])",
        "1 نكتة \"x\" <p>س</p>\n p=none o=1");
 
     fails("capitalised id", R"([{"ID":1,"title":"a","detail":"b","order":2}])",
@@ -375,16 +376,17 @@ void TestTopicRecord::wholePage_data()
     QTest::addColumn<QString>("tail"); // the page after the head
     const QString cell = QStringLiteral(
         "{border-width: 1px;padding: 1px;border-style: outset;border-color: gray;background-color: transparent;}");
-    const QString rules = QStringLiteral("font-size: 10pt;}table th") + cell + QStringLiteral("table td") + cell
-        + QStringLiteral("</style></head><body>");
+    const QString rules = QStringLiteral("font-size: 10pt;}table th") + cell + QStringLiteral("table td") + cell +
+                          QStringLiteral("</style></head><body>");
     QTest::newRow("record") << 390.0 << QStringLiteral("نكتة") << QStringLiteral("<p>س</p><img src=\"a.svg\">")
-                            << QStringLiteral("width:390.0px;") + rules
-                                   + QStringLiteral("<h2>نكتة</h2><p>س</p><img src=\"a.svg\"></body></html>");
+                            << QStringLiteral("width:390.0px;") + rules +
+                                   QStringLiteral("<h2>نكتة</h2><p>س</p><img src=\"a.svg\"></body></html>");
     QTest::newRow("unsized web view") << 0.0 << QStringLiteral("t") << QStringLiteral("h")
-                                      << QStringLiteral("width:0.0px;") + rules + QStringLiteral("<h2>t</h2>h</body></html>");
+                                      << QStringLiteral("width:0.0px;") + rules +
+                                             QStringLiteral("<h2>t</h2>h</body></html>");
     QTest::newRow("empty title") << 320.5 << QString() << QStringLiteral("<p>x</p>")
-                                 << QStringLiteral("width:320.5px;") + rules
-                                        + QStringLiteral("<h2></h2><p>x</p></body></html>");
+                                 << QStringLiteral("width:320.5px;") + rules +
+                                        QStringLiteral("<h2></h2><p>x</p></body></html>");
     QTest::newRow("empty body, markup in title")
         << 390.0 << QStringLiteral("<i>a & b</i>") << QString()
         << QStringLiteral("width:390.0px;") + rules + QStringLiteral("<h2><i>a & b</i></h2></body></html>");

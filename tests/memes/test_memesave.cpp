@@ -218,7 +218,8 @@ void TestMemeSave::failedWriteSaysNothing()
     QCOMPARE(QFileInfo(pictures.albumFolder()).size(), 0);
     QCOMPARE(screen.memeView->property("topText").toString(), QStringLiteral("فوق"));
     QCOMPARE(screen.memeView->property("image"), picture);
-    QCOMPARE(platform::PhotoAlbum::writeNow(patternPicture(QSize(4, 4)), pictures.albumFolder(), QDateTime::currentDateTime()),
+    QCOMPARE(platform::PhotoAlbum::writeNow(patternPicture(QSize(4, 4)), pictures.albumFolder(),
+                                            QDateTime::currentDateTime()),
              QString());
 }
 
@@ -248,9 +249,9 @@ void TestMemeSave::closingRightAfterSavingKeepsEveryPicture()
     QCOMPARE(app.exitStatus(), QProcess::NormalExit);
     QCOMPARE(app.exitCode(), 0);
     const QByteArray output = app.readAllStandardOutput();
-    const QRegularExpressionMatch canvas = QRegularExpression(QStringLiteral("^canvas (\\d+)x(\\d+)$"),
-                                                                  QRegularExpression::MultilineOption)
-                                               .match(QString::fromLatin1(output));
+    const QRegularExpressionMatch canvas =
+        QRegularExpression(QStringLiteral("^canvas (\\d+)x(\\d+)$"), QRegularExpression::MultilineOption)
+            .match(QString::fromLatin1(output));
     QVERIFY2(canvas.hasMatch(), output.constData());
     const QSize size(canvas.captured(1).toInt(), canvas.captured(2).toInt());
     QVERIFY(size.width() > 1000);

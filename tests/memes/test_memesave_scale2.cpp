@@ -50,7 +50,8 @@ void TestMemeSaveScale2::canvasIsCutAtTwicePoints()
                 Text { x: 40; y: 180; text: "ميم"; font.pixelSize: 40; color: "white" }
             }
         }
-    )", QUrl());
+    )",
+                      QUrl());
     auto *root = qobject_cast<QQuickItem *>(component.create());
     QVERIFY2(root, qPrintable(component.errorString()));
     root->setParentItem(view.contentItem());

@@ -90,7 +90,10 @@ private slots:
 
 private:
     ImagePickerController *openPicker(MemeScreen &screen, const QString &menuItem);
-    static QRectF drawnRect(QQuickItem *item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); }
+    static QRectF drawnRect(QQuickItem *item)
+    {
+        return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    }
 };
 
 void TestMemeView::initTestCase()
@@ -184,7 +187,8 @@ void TestMemeView::pickerOpensOnChosenSource()
         if (source == 0 && round == 0) {
             // No desktop file dialog offscreen: the library is the picture picker.
             QQuickItem *chooser = nullptr;
-            QTRY_VERIFY((chooser = findItem(controller->view(), QStringLiteral("picturePicker"))) && chooser->isVisible());
+            QTRY_VERIFY((chooser = findItem(controller->view(), QStringLiteral("picturePicker"))) &&
+                        chooser->isVisible());
             QVERIFY(!controller->view()->findChild<QObject *>(QStringLiteral("photoLibraryDialog")));
             // Shown once the folder has been read.
             QObject *folder = controller->view()->findChild<QObject *>(QStringLiteral("pictureFolderModel"));
@@ -335,7 +339,11 @@ void TestMemeView::topCaptionOffset()
     QVERIFY(screen.setCanvasHeight(canvasHeight));
     QQuickItem *canvas = screen.item(QStringLiteral("canvas"));
 
-    struct Expected { const char *name; qreal dy; };
+    struct Expected
+    {
+        const char *name;
+        qreal dy;
+    };
     for (const Expected &e : {Expected{"topCaption", topOffsetY}, Expected{"bottomCaption", -30.0}}) {
         QQuickItem *caption = screen.item(QString::fromLatin1(e.name));
         QVERIFY(caption->width() > 0);
@@ -466,17 +474,22 @@ void TestMemeView::templateCarriesBothCaptions()
     for (const char *name : {"topCaption", "bottomCaption"}) {
         QQuickItem *caption = screen.item(QString::fromLatin1(name));
         const QRectF text = drawnRect(caption);
-        QVERIFY2(picture.contains(text), qPrintable(QStringLiteral("%1: caption %2, picture %3, canvas %4")
-                                                        .arg(QLatin1String(name), describe(text), describe(picture), describe(c))));
+        QVERIFY2(picture.contains(text),
+                 qPrintable(QStringLiteral("%1: caption %2, picture %3, canvas %4")
+                                .arg(QLatin1String(name), describe(text), describe(picture), describe(c))));
         // Around the letters the picture shows, not the empty canvas.
         for (const QPointF p : {QPointF(text.left() - 3, text.center().y()), QPointF(text.center().x(), text.top() - 3),
                                 QPointF(text.right() + 2, text.center().y())}) {
             const QRgb pixel = shown.pixel(p.toPoint());
-            QVERIFY2(channelDistance(pixel, Qt::white) > 24,
-                     qPrintable(QStringLiteral("%1 at %2,%3: %4").arg(QLatin1String(name)).arg(p.x()).arg(p.y()).arg(QColor(pixel).name())));
+            QVERIFY2(channelDistance(pixel, Qt::white) > 24, qPrintable(QStringLiteral("%1 at %2,%3: %4")
+                                                                            .arg(QLatin1String(name))
+                                                                            .arg(p.x())
+                                                                            .arg(p.y())
+                                                                            .arg(QColor(pixel).name())));
         }
     }
-    saveScreenshot(screen.window, QStringLiteral("memes-template-%1x%2").arg(windowSize.width()).arg(windowSize.height()));
+    saveScreenshot(screen.window,
+                   QStringLiteral("memes-template-%1x%2").arg(windowSize.width()).arg(windowSize.height()));
 }
 
 void TestMemeView::captionsShowTextAsTyped()
@@ -495,7 +508,8 @@ void TestMemeView::captionsShowTextAsTyped()
     largeTitle.setPixelSize(34);
     largeTitle.setBold(true);
     const qreal advance = QFontMetricsF(largeTitle).horizontalAdvance(typed);
-    const QImage shown = saveScreenshot(screen.window, QStringLiteral("memes-captions-as-typed")).convertToFormat(QImage::Format_RGB32);
+    const QImage shown =
+        saveScreenshot(screen.window, QStringLiteral("memes-captions-as-typed")).convertToFormat(QImage::Format_RGB32);
     for (const char *name : {"topCaption", "bottomCaption"}) {
         QQuickItem *caption = screen.item(QString::fromLatin1(name));
         QCOMPARE(caption->property("text").toString(), typed);
@@ -513,7 +527,8 @@ void TestMemeView::captionsShowTextAsTyped()
         // The letters span the whole typed text, tags and entity included, and so does
         // their shadow, drawn from the same text 2 points further down and right.
         const QString where = QStringLiteral("%1: letters %2, shadow %3, text advance %4")
-                                  .arg(QLatin1String(name), describe(light), describe(dark)).arg(advance);
+                                  .arg(QLatin1String(name), describe(light), describe(dark))
+                                  .arg(advance);
         QVERIFY2(std::abs(light.width() - advance) <= 6, qPrintable(where));
         QVERIFY2(std::abs(dark.width() - light.width()) <= 4, qPrintable(where));
         QVERIFY2(dark.right() > light.right() && dark.bottom() > light.bottom(), qPrintable(where));
@@ -587,7 +602,8 @@ void TestMemeView::toolbarItemsApart()
     const QString where = QStringLiteral("back %1, save %2, menu %3").arg(describe(b), describe(s), describe(m));
     // Leading to trailing: back, save, the picture menu; none meets another, all inside
     // the window, and no text is cut short. With room to spare the save button is centred.
-    QVERIFY2(b.left() >= 0 && b.right() < s.left() && s.right() < m.left() && m.right() <= windowSize.width(), qPrintable(where));
+    QVERIFY2(b.left() >= 0 && b.right() < s.left() && s.right() < m.left() && m.right() <= windowSize.width(),
+             qPrintable(where));
     if (windowSize.width() >= 390)
         QVERIFY2(std::abs(s.center().x() - windowSize.width() / 2.0) <= 0.5, qPrintable(where));
     QVERIFY(!screen.item(QStringLiteral("backButtonTitle"))->property("truncated").toBool());

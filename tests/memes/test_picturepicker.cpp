@@ -33,14 +33,16 @@ QStringList names(const QAbstractItemModel &model)
 {
     QStringList list;
     for (int row = 0; row < model.rowCount(); ++row)
-        list.append(model.index(row, 0).data(PictureFolderModel::NameRole).toString()
-                    + (model.index(row, 0).data(PictureFolderModel::IsFolderRole).toBool() ? QStringLiteral("/") : QString()));
+        list.append(
+            model.index(row, 0).data(PictureFolderModel::NameRole).toString() +
+            (model.index(row, 0).data(PictureFolderModel::IsFolderRole).toBool() ? QStringLiteral("/") : QString()));
     return list;
 }
 
 QList<QQuickItem *> cells(QQuickItem *root)
 {
-    QList<QQuickItem *> all = findItems(root, QStringLiteral("folderCell")) + findItems(root, QStringLiteral("pictureCell"));
+    QList<QQuickItem *> all =
+        findItems(root, QStringLiteral("folderCell")) + findItems(root, QStringLiteral("pictureCell"));
     all.removeIf([](QQuickItem *cell) { return !cell->isVisible() || cell->width() <= 0; });
     return all;
 }
@@ -107,7 +109,8 @@ void TestPicturePicker::folderListing()
     QTRY_VERIFY(!model.loading());
     QCOMPARE(names(model), expected);
     QCOMPARE(model.count(), expected.size());
-    QCOMPARE(model.index(0, 0).data(PictureFolderModel::UrlRole).toUrl(), QUrl::fromLocalFile(root.filePath("Album 2")));
+    QCOMPARE(model.index(0, 0).data(PictureFolderModel::UrlRole).toUrl(),
+             QUrl::fromLocalFile(root.filePath("Album 2")));
 
     QUrl parent = QUrl::fromLocalFile(QFileInfo(dir.path()).absolutePath());
     QCOMPARE(model.parentFolder(), parent);
@@ -186,14 +189,19 @@ void TestPicturePicker::pickThroughFolders()
     QCOMPARE(picker->width(), qreal(width));
     QQuickItem *grid = findItem(picker, QStringLiteral("pictureGrid"));
     QTRY_COMPARE(cells(picker).size(), 6);
-    QCOMPARE(findItem(picker, QStringLiteral("picturePickerTitle"))->property("text").toString(), QStringLiteral("مكتبة الصور"));
-    QCOMPARE(findItem(picker, QStringLiteral("picturePickerFolder"))->property("text").toString(), QStringLiteral("Pictures"));
-    QCOMPARE(findItem(picker, QStringLiteral("pickerCancelButton"))->property("text").toString(), QStringLiteral("إلغاء"));
+    QCOMPARE(findItem(picker, QStringLiteral("picturePickerTitle"))->property("text").toString(),
+             QStringLiteral("مكتبة الصور"));
+    QCOMPARE(findItem(picker, QStringLiteral("picturePickerFolder"))->property("text").toString(),
+             QStringLiteral("Pictures"));
+    QCOMPARE(findItem(picker, QStringLiteral("pickerCancelButton"))->property("text").toString(),
+             QStringLiteral("إلغاء"));
 
     // Right to left: the folder takes the first cell at the top-right corner, the pictures
     // follow leftwards and wrap after `columns` cells.
     const qreal side = qreal(width) / columns;
-    const auto cellRect = [grid](QQuickItem *cell) { return cell->mapRectToItem(grid, QRectF(0, 0, cell->width(), cell->height())); };
+    const auto cellRect = [grid](QQuickItem *cell) {
+        return cell->mapRectToItem(grid, QRectF(0, 0, cell->width(), cell->height()));
+    };
     QQuickItem *folder = cellNamed(picker, QStringLiteral("رحلة"));
     QVERIFY(folder);
     QCOMPARE(folder->objectName(), QStringLiteral("folderCell"));
@@ -206,11 +214,14 @@ void TestPicturePicker::pickThroughFolders()
     QQuickItem *largeThumbnail = findItem(cellNamed(picker, QStringLiteral("photo1.png")), QStringLiteral("thumbnail"));
     QTRY_COMPARE(largeThumbnail->property("status").toInt(), 1); // Image.Ready
     QVERIFY(largeThumbnail->property("asynchronous").toBool());
-    QVERIFY2(largeThumbnail->implicitHeight() <= std::ceil(side) && largeThumbnail->implicitWidth() < 2 * side,
-             qPrintable(QStringLiteral("%1x%2").arg(largeThumbnail->implicitWidth()).arg(largeThumbnail->implicitHeight())));
+    QVERIFY2(
+        largeThumbnail->implicitHeight() <= std::ceil(side) && largeThumbnail->implicitWidth() < 2 * side,
+        qPrintable(QStringLiteral("%1x%2").arg(largeThumbnail->implicitWidth()).arg(largeThumbnail->implicitHeight())));
     for (int i = 0; i < colours.size(); ++i)
         QTRY_COMPARE(findItem(cellNamed(picker, QStringLiteral("photo%1.png").arg(i + 1)), QStringLiteral("thumbnail"))
-                         ->property("status").toInt(), 1);
+                         ->property("status")
+                         .toInt(),
+                     1);
 
     // Each thumbnail draws its picture in its own cell.
     const QImage shot = saveScreenshot(screen.window, QStringLiteral("memes-picture-picker-%1").arg(width));
@@ -225,10 +236,12 @@ void TestPicturePicker::pickThroughFolders()
     QQuickItem *up = findItem(picker, QStringLiteral("pickerUpButton"));
     QVERIFY(up->isVisible());
     click(folder);
-    QTRY_COMPARE(findItem(picker, QStringLiteral("picturePickerFolder"))->property("text").toString(), QStringLiteral("رحلة"));
+    QTRY_COMPARE(findItem(picker, QStringLiteral("picturePickerFolder"))->property("text").toString(),
+                 QStringLiteral("رحلة"));
     QTRY_COMPARE(cells(picker).size(), 1);
     click(up);
-    QTRY_COMPARE(findItem(picker, QStringLiteral("picturePickerFolder"))->property("text").toString(), QStringLiteral("Pictures"));
+    QTRY_COMPARE(findItem(picker, QStringLiteral("picturePickerFolder"))->property("text").toString(),
+                 QStringLiteral("Pictures"));
     QTRY_COMPARE(cells(picker).size(), 6);
     click(cellNamed(picker, QStringLiteral("رحلة")));
     QQuickItem *tripCell = nullptr;

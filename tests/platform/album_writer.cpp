@@ -4,8 +4,8 @@
 // with neither. Run as a child process by the album's
 // tests, two at a time, so that two processes race for the same names. Prints how many
 // writes returned no path.
-#include "platform/album/album.h"
 #include "albumpictures.h"
+#include "platform/album/album.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -37,7 +37,8 @@ int main(int argc, char *argv[])
     const QDateTime moment(QDate(2024, 3, 1), QTime(12, 30, 5));
     int failed = 0;
     for (int i = 0; i < count; ++i) {
-        if (zelmora::platform::PhotoAlbum::writeNow(zelmora::testing::numberedPicture(writer, i), folder, moment).isEmpty())
+        if (zelmora::platform::PhotoAlbum::writeNow(zelmora::testing::numberedPicture(writer, i), folder, moment)
+                .isEmpty())
             ++failed;
     }
     std::printf("%d failed\n", failed);

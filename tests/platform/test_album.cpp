@@ -296,10 +296,13 @@ void TestAlbum::savedPictureModeFollowsUmask()
     QString path;
     {
         Umask umask(mode_t(mask & 0777));
-        path = platform::PhotoAlbum::writeNow(numberedPicture(0, 0), dir.filePath(QStringLiteral("Zelmora")), sameSecond);
+        path =
+            platform::PhotoAlbum::writeNow(numberedPicture(0, 0), dir.filePath(QStringLiteral("Zelmora")), sameSecond);
     }
     QVERIFY(!path.isEmpty());
-    struct stat info {};
+    struct stat info
+    {
+    };
     QCOMPARE(::stat(QFile::encodeName(path).constData(), &info), 0);
     QCOMPARE(int(info.st_mode & 07777), mode);
 }

@@ -68,8 +68,9 @@ void TestInstall::installsLikeADesktopApp()
 {
     QTemporaryDir work;
     const QString prefix = work.filePath(QStringLiteral("prefix"));
-    const Run install = run(QStringLiteral(ZELMORA_CMAKE_COMMAND),
-                            {QStringLiteral("--install"), QStringLiteral(ZELMORA_BUILD_DIR), QStringLiteral("--prefix"), prefix});
+    const Run install =
+        run(QStringLiteral(ZELMORA_CMAKE_COMMAND),
+            {QStringLiteral("--install"), QStringLiteral(ZELMORA_BUILD_DIR), QStringLiteral("--prefix"), prefix});
     QVERIFY2(install.exitCode == 0, qPrintable(install.out + install.err));
 
     // The freedesktop places.
@@ -116,8 +117,9 @@ void TestInstall::installsLikeADesktopApp()
     QVERIFY(QFile::remove(moved + QStringLiteral("/share/zelmora/topics3.json")));
     const Run broken = run(moved + QStringLiteral("/bin/zelmora"), {QStringLiteral("--check-package")});
     QVERIFY(broken.exitCode != 0);
-    QVERIFY2(broken.err.contains(QStringLiteral("ModelData:23: Fatal error: Couldn't find topics3.json in main bundle.")),
-             qPrintable(broken.err));
+    QVERIFY2(
+        broken.err.contains(QStringLiteral("ModelData:23: Fatal error: Couldn't find topics3.json in main bundle.")),
+        qPrintable(broken.err));
 }
 
 // The program copied out of the build tree, with no package beside it, reads nothing from

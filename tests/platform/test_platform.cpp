@@ -37,8 +37,14 @@ void TestPlatform::consoleLinesStayWhole()
     QVERIFY(std::freopen(path.toLocal8Bit().constData(), "w", stdout));
     const QString a = QString(3000, QLatin1Char('a'));
     const QString b = QString(3000, QChar(0x0628)); // Arabic letters, several bytes each
-    std::thread t1([&] { for (int i = 0; i < 200; ++i) printLine(a); });
-    std::thread t2([&] { for (int i = 0; i < 200; ++i) printLine(b); });
+    std::thread t1([&] {
+        for (int i = 0; i < 200; ++i)
+            printLine(a);
+    });
+    std::thread t2([&] {
+        for (int i = 0; i < 200; ++i)
+            printLine(b);
+    });
     t1.join();
     t2.join();
     std::fflush(stdout);
@@ -60,10 +66,12 @@ void TestPlatform::bundleFindsResourcesByName()
     QDir(dir.path()).mkpath(QStringLiteral("images"));
     QFile(dir.filePath(QStringLiteral("images/logo.png"))).open(QIODevice::WriteOnly);
     Bundle::setMainBundlePath(dir.path());
-    QCOMPARE(Bundle::main().pathForResource(QStringLiteral("topics1.json")), dir.filePath(QStringLiteral("topics1.json")));
+    QCOMPARE(Bundle::main().pathForResource(QStringLiteral("topics1.json")),
+             dir.filePath(QStringLiteral("topics1.json")));
     QCOMPARE(Bundle::main().pathForResource(QStringLiteral("topics2.json")), std::nullopt);
     QCOMPARE(Bundle::main().pathForResource(QStringLiteral("../topics1.json")), std::nullopt);
-    QCOMPARE(Bundle::main().imageURL(QStringLiteral("logo")), QUrl::fromLocalFile(dir.filePath(QStringLiteral("images/logo.png"))));
+    QCOMPARE(Bundle::main().imageURL(QStringLiteral("logo")),
+             QUrl::fromLocalFile(dir.filePath(QStringLiteral("images/logo.png"))));
     QVERIFY(Bundle::main().imageURL(QStringLiteral("missing")).isEmpty());
     Bundle::setMainBundlePath({});
     // The build tree's bundle has the app's named images.
@@ -113,14 +121,18 @@ void TestPlatform::promptAskedOnceAndKept()
     qunsetenv("ZELMORA_TRACKING_STATUS");
     auto promptWindow = [] {
         for (QWindow *w : QGuiApplication::topLevelWindows())
-            if (auto *q = qobject_cast<QQuickWindow *>(w); q && q->isVisible() && zelmora::testing::findItem(q->contentItem(), QStringLiteral("allowTracking")))
+            if (auto *q = qobject_cast<QQuickWindow *>(w);
+                q && q->isVisible() && zelmora::testing::findItem(q->contentItem(), QStringLiteral("allowTracking")))
                 return q;
         return static_cast<QQuickWindow *>(nullptr);
     };
 
     std::atomic<int> answers{0};
     std::atomic<unsigned> got{99};
-    TrackingManager::requestTrackingAuthorization([&](unsigned s) { got = s; ++answers; });
+    TrackingManager::requestTrackingAuthorization([&](unsigned s) {
+        got = s;
+        ++answers;
+    });
     QTRY_VERIFY(promptWindow());
     QCOMPARE(answers.load(), 0); // nothing until the user answers
     QQuickWindow *prompt = promptWindow();
@@ -130,7 +142,10 @@ void TestPlatform::promptAskedOnceAndKept()
     QCOMPARE(got.load(), 3u);
 
     // Asked once: the kept answer comes back at once, with no prompt.
-    TrackingManager::requestTrackingAuthorization([&](unsigned s) { got = s + 10; ++answers; });
+    TrackingManager::requestTrackingAuthorization([&](unsigned s) {
+        got = s + 10;
+        ++answers;
+    });
     QTRY_COMPARE(answers.load(), 2);
     QCOMPARE(got.load(), 13u);
     QTRY_VERIFY(!promptWindow());

@@ -34,7 +34,8 @@ namespace {
 QQuickWindow *promptWindow()
 {
     for (QWindow *w : QGuiApplication::topLevelWindows())
-        if (auto *q = qobject_cast<QQuickWindow *>(w); q && q->isVisible() && findItem(q->contentItem(), QStringLiteral("allowTracking")))
+        if (auto *q = qobject_cast<QQuickWindow *>(w);
+            q && q->isVisible() && findItem(q->contentItem(), QStringLiteral("allowTracking")))
             return q;
     return nullptr;
 }
@@ -129,7 +130,7 @@ private slots:
 void TestTracking::keptAnswer_data()
 {
     QTest::addColumn<QByteArray>("stored"); // the settings file's text; empty: no file
-    QTest::addColumn<int>("answer"); // -1: asks
+    QTest::addColumn<int>("answer");        // -1: asks
     QTest::newRow("no file") << QByteArray() << -1;
     QTest::newRow("restricted") << QByteArray("[General]\nstatus=1\n") << 1;
     QTest::newRow("denied") << QByteArray("[General]\nstatus=2\n") << 2;
@@ -292,12 +293,18 @@ void TestTracking::promptOverAppWindow_data()
     QTest::addColumn<QString>("question");
     QTest::addColumn<QString>("askNotToTrack");
     QTest::addColumn<QString>("allow");
-    const QString arQuestion = QStringLiteral("هل تريد السماح لـ «زلمورا» بتتبع نشاطك عبر تطبيقات ومواقع الشركات الأخرى؟");
-    const QString enQuestion = QStringLiteral("Allow “زلمورا” to track your activity across other companies’ apps and websites?");
-    QTest::newRow("390, Arabic") << 390 << true << arQuestion << QStringLiteral("اطلب من التطبيق عدم التتبع") << QStringLiteral("السماح");
-    QTest::newRow("320, Arabic") << 320 << true << arQuestion << QStringLiteral("اطلب من التطبيق عدم التتبع") << QStringLiteral("السماح");
-    QTest::newRow("390, English") << 390 << false << enQuestion << QStringLiteral("Ask App Not to Track") << QStringLiteral("Allow");
-    QTest::newRow("320, English") << 320 << false << enQuestion << QStringLiteral("Ask App Not to Track") << QStringLiteral("Allow");
+    const QString arQuestion =
+        QStringLiteral("هل تريد السماح لـ «زلمورا» بتتبع نشاطك عبر تطبيقات ومواقع الشركات الأخرى؟");
+    const QString enQuestion =
+        QStringLiteral("Allow “زلمورا” to track your activity across other companies’ apps and websites?");
+    QTest::newRow("390, Arabic") << 390 << true << arQuestion << QStringLiteral("اطلب من التطبيق عدم التتبع")
+                                 << QStringLiteral("السماح");
+    QTest::newRow("320, Arabic") << 320 << true << arQuestion << QStringLiteral("اطلب من التطبيق عدم التتبع")
+                                 << QStringLiteral("السماح");
+    QTest::newRow("390, English") << 390 << false << enQuestion << QStringLiteral("Ask App Not to Track")
+                                  << QStringLiteral("Allow");
+    QTest::newRow("320, English") << 320 << false << enQuestion << QStringLiteral("Ask App Not to Track")
+                                  << QStringLiteral("Allow");
 }
 
 // The home screen's request shows the prompt over the app's window: its transient child,
@@ -332,10 +339,15 @@ void TestTracking::promptOverAppWindow()
     // Centred on the app's window and inside it, 16 points clear on each side at least.
     const QRect appBox = window->geometry();
     const QRect box = prompt->geometry();
-    QVERIFY2(centredOn(box, appBox),
-             qPrintable(QStringLiteral("prompt %1,%2 %3x%4 over app %5,%6 %7x%8")
-                            .arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height())
-                            .arg(appBox.x()).arg(appBox.y()).arg(appBox.width()).arg(appBox.height())));
+    QVERIFY2(centredOn(box, appBox), qPrintable(QStringLiteral("prompt %1,%2 %3x%4 over app %5,%6 %7x%8")
+                                                    .arg(box.x())
+                                                    .arg(box.y())
+                                                    .arg(box.width())
+                                                    .arg(box.height())
+                                                    .arg(appBox.x())
+                                                    .arg(appBox.y())
+                                                    .arg(appBox.width())
+                                                    .arg(appBox.height())));
     QVERIFY(box.left() >= appBox.left() + 16 && box.right() <= appBox.right() - 16);
     QVERIFY(box.height() < appBox.height());
 
@@ -343,7 +355,10 @@ void TestTracking::promptOverAppWindow()
     // its package.
     QFile settings(QStringLiteral(ZELMORA_TEST_SOURCE_DIR "/../resources/settings.json"));
     QVERIFY(settings.open(QIODevice::ReadOnly));
-    const QString reason = QJsonDocument::fromJson(settings.readAll()).object().value(QStringLiteral("trackingUsageDescription")).toString();
+    const QString reason = QJsonDocument::fromJson(settings.readAll())
+                               .object()
+                               .value(QStringLiteral("trackingUsageDescription"))
+                               .toString();
     QVERIFY(reason.size() > 20);
     auto *questionText = findItem(prompt->contentItem(), QStringLiteral("trackingQuestion"));
     auto *reasonText = findItem(prompt->contentItem(), QStringLiteral("trackingExplanation"));
@@ -364,7 +379,8 @@ void TestTracking::promptOverAppWindow()
     }
     const QRectF lastChoice = allowButton->mapRectToScene(QRectF(0, 0, allowButton->width(), allowButton->height()));
     QCOMPARE(lastChoice.bottom(), qreal(prompt->height()));
-    QVERIFY(denyButton->mapRectToScene(QRectF(0, 0, denyButton->width(), denyButton->height())).bottom() <= lastChoice.top());
+    QVERIFY(denyButton->mapRectToScene(QRectF(0, 0, denyButton->width(), denyButton->height())).bottom() <=
+            lastChoice.top());
 
     // The picture a user sees: the prompt drawn over the app's window where it stands.
     const QImage appImage = window->grabWindow();
@@ -557,7 +573,9 @@ void TestTracking::settingsFileFoundWithoutOpeningIt()
         QTRY_COMPARE(answers.count.load(), 1);
         QCOMPARE(answers.last.load(), 2u);
     }
-    struct stat info {};
+    struct stat info
+    {
+    };
     QCOMPARE(::lstat(QFile::encodeName(expected).constData(), &info), 0);
     QVERIFY(S_ISFIFO(info.st_mode));
     if (oldConfig.isNull())
@@ -609,7 +627,9 @@ void TestTracking::settingsFileNotRegular()
     } else {
         QCOMPARE(::symlink(nowhere.constData(), path.constData()), 0);
     }
-    struct stat before {};
+    struct stat before
+    {
+    };
     QCOMPARE(::lstat(path.constData(), &before), 0);
 
     WarningCapture warnings;
@@ -631,7 +651,9 @@ void TestTracking::settingsFileNotRegular()
     QCOMPARE(warnings.lines.filter(QStringLiteral("tracking answer")).size(), 1);
 
     // The thing in its place is as it was, and nothing was written through it.
-    struct stat after {};
+    struct stat after
+    {
+    };
     QCOMPARE(::lstat(path.constData(), &after), 0);
     QCOMPARE(after.st_ino, before.st_ino);
     QCOMPARE(after.st_mode, before.st_mode);

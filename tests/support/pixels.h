@@ -57,12 +57,12 @@ inline QString describe(const QRectF &r)
 } // namespace zelmora::testing
 
 // Checks that each edge of a drawn rectangle is where it is expected, within `tolerance`.
-#define COMPARE_RECT(actual, expected, tolerance)                                                              \
-    do {                                                                                                       \
-        const QRectF a_ = (actual), e_ = (expected);                                                           \
-        QVERIFY2(std::abs(a_.left() - e_.left()) <= (tolerance) && std::abs(a_.top() - e_.top()) <= (tolerance) \
-                     && std::abs(a_.right() - e_.right()) <= (tolerance)                                       \
-                     && std::abs(a_.bottom() - e_.bottom()) <= (tolerance),                                    \
-                 qPrintable(QStringLiteral("drawn %1, expected %2")                                            \
-                                .arg(zelmora::testing::describe(a_), zelmora::testing::describe(e_))));       \
+#define COMPARE_RECT(actual, expected, tolerance)                                                                      \
+    do {                                                                                                               \
+        const QRectF a_ = (actual), e_ = (expected);                                                                   \
+        QVERIFY2(std::abs(a_.left() - e_.left()) <= (tolerance) && std::abs(a_.top() - e_.top()) <= (tolerance) &&     \
+                     std::abs(a_.right() - e_.right()) <= (tolerance) &&                                               \
+                     std::abs(a_.bottom() - e_.bottom()) <= (tolerance),                                               \
+                 qPrintable(QStringLiteral("drawn %1, expected %2")                                                    \
+                                .arg(zelmora::testing::describe(a_), zelmora::testing::describe(e_))));                \
     } while (false)

@@ -27,13 +27,13 @@ void prepareScreenTests();
 #include "app/zelmoraapp.h"
 #include <QGuiApplication>
 #include <QtTest/QTest>
-#define ZELMORA_TEST_MAIN(TestObject)                                                    \
-    int main(int argc, char *argv[])                                                     \
-    {                                                                                    \
-        zelmora::prepareProcess();                                                       \
-        QGuiApplication app(argc, argv);                                                 \
-        zelmora::testing::prepareScreenTests();                                          \
-        TestObject tc;                                                                   \
-        QTEST_SET_MAIN_SOURCE_PATH                                                       \
-        return QTest::qExec(&tc, argc, argv);                                            \
+#define ZELMORA_TEST_MAIN(TestObject)                                                                                  \
+    int main(int argc, char *argv[])                                                                                   \
+    {                                                                                                                  \
+        zelmora::prepareProcess();                                                                                     \
+        QGuiApplication app(argc, argv);                                                                               \
+        zelmora::testing::prepareScreenTests();                                                                        \
+        TestObject tc;                                                                                                 \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
+        return QTest::qExec(&tc, argc, argv);                                                                          \
     }

@@ -2,9 +2,9 @@
 
 #include "platform/toolkit/toolkit.h"
 
+#include <QCoreApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
-#include <QCoreApplication>
 #include <QQuickWindow>
 #include <QTimer>
 #include <algorithm>
@@ -31,7 +31,8 @@ public:
                 engine = qmlEngine(target->parentItem()->parentItem());
             if (!engine)
                 return; // nothing to draw with: the banner stays empty
-            QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/qt/qml/Zelmora/platform/adclient/TestBannerCreative.qml")));
+            QQmlComponent component(
+                engine, QUrl(QStringLiteral("qrc:/qt/qml/Zelmora/platform/adclient/TestBannerCreative.qml")));
             auto *creative = qobject_cast<QQuickItem *>(component.create());
             if (!creative)
                 return;
@@ -47,7 +48,8 @@ public:
                 return;
             }
             if (adServingTurnedOff()) {
-                completion(nullptr, AdError{QStringLiteral("No ad to show: ad serving is turned off (ZELMORA_ADS_FAIL).")});
+                completion(nullptr,
+                           AdError{QStringLiteral("No ad to show: ad serving is turned off (ZELMORA_ADS_FAIL).")});
                 return;
             }
             completion(std::make_shared<InterstitialAd>(adUnitID), std::nullopt);

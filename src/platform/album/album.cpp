@@ -3,8 +3,8 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QImageWriter>
 #include <QFile>
+#include <QImageWriter>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
@@ -181,7 +181,9 @@ void removeStaleTemporaries(const QString &folder)
         if (!isOwnTemporaryName(name))
             continue;
         const QByteArray path = QFile::encodeName(dir.filePath(name));
-        struct stat info {};
+        struct stat info
+        {
+        };
         if (::lstat(path.constData(), &info) != 0 || !S_ISREG(info.st_mode))
             continue;
         if (QDateTime::fromSecsSinceEpoch(info.st_mtim.tv_sec, Qt::UTC) < before)
@@ -194,8 +196,8 @@ void removeStaleTemporaries(const QString &folder)
 int createTemporary(const QDir &dir, QByteArray &path)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString name = QStringLiteral(".meme-%1.png.part")
-                                 .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
+        const QString name =
+            QStringLiteral(".meme-%1.png.part").arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
         path = QFile::encodeName(dir.filePath(name));
         const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST)
@@ -241,8 +243,8 @@ QString PhotoAlbum::writeNow(const QImage &image, const QString &folder, const Q
     // the same second, in this process or another) makes the next candidate be tried.
     const QString stamp = when.toString(QStringLiteral("yyyy-MM-dd 'at' hh.mm.ss"));
     for (int n = 1; n < 10000; ++n) {
-        const QString name = n == 1 ? QStringLiteral("Meme %1.png").arg(stamp)
-                                    : QStringLiteral("Meme %1 (%2).png").arg(stamp).arg(n);
+        const QString name =
+            n == 1 ? QStringLiteral("Meme %1.png").arg(stamp) : QStringLiteral("Meme %1 (%2).png").arg(stamp).arg(n);
         const QString path = dir.filePath(name);
         if (renameUnlessTaken(temporary, QFile::encodeName(path)))
             return path;

@@ -40,7 +40,9 @@ void quitOnTerminationSignals()
         }
         QCoreApplication::quit();
     });
-    struct sigaction action {};
+    struct sigaction action
+    {
+    };
     action.sa_handler = onTerminationSignal;
     sigemptyset(&action.sa_mask);
     // Once: a second signal of the same kind finds the default action again.

@@ -17,7 +17,8 @@ QString defaultBundlePath()
     if (!env.isEmpty())
         return QDir(QString::fromLocal8Bit(env)).absolutePath();
     if (QCoreApplication::instance()) {
-        const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/" ZELMORA_PACKAGE_FROM_PROGRAM);
+        const QString beside =
+            QCoreApplication::applicationDirPath() + QStringLiteral("/" ZELMORA_PACKAGE_FROM_PROGRAM);
         if (QFileInfo(beside).isDir())
             return QDir(beside).absolutePath();
     }

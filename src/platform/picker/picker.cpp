@@ -1,9 +1,9 @@
 #include "platform/picker/picker.h"
 
+#include <QCameraDevice>
 #include <QDir>
 #include <QFutureWatcher>
 #include <QImageReader>
-#include <QCameraDevice>
 #include <QMediaDevices>
 #include <QQmlComponent>
 #include <QQuickItem>

@@ -34,8 +34,8 @@ protected:
         if (!window)
             return false;
         auto *key = static_cast<QKeyEvent *>(event);
-        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
-            || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
+            (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
             return false;
         QQuickItem *focused = window->activeFocusItem();
         if (!focused || !focused->inherits("QQuickAbstractButton") || !focused->isEnabled())

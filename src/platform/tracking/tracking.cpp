@@ -9,12 +9,12 @@
 #include <QGuiApplication>
 #include <QLocale>
 #include <QMetaObject>
-#include <QPointer>
-#include <QScreen>
 #include <QMutex>
+#include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQuickWindow>
+#include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QThreadPool>
@@ -54,7 +54,8 @@ public:
             m_quitting = true;
             // A quit that a window refuses goes no further; the next turn of the event
             // loop, which only then comes, forgets it.
-            QMetaObject::invokeMethod(this, [this] { m_quitting = false; }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { m_quitting = false; }, Qt::QueuedConnection);
         }
         return false;
     }
@@ -85,7 +86,9 @@ enum class FileKind { Missing, Regular, Other };
 FileKind fileKind(const QString &path)
 {
     const QByteArray name = QFile::encodeName(path);
-    struct stat info {};
+    struct stat info
+    {
+    };
     if (::stat(name.constData(), &info) == 0)
         return S_ISREG(info.st_mode) ? FileKind::Regular : FileKind::Other;
     // A link that leads nowhere would have the file made wherever it points.
@@ -115,12 +118,14 @@ PromptWording promptWording()
     PromptWording wording;
     wording.explanation = bundle.infoValue(QStringLiteral("trackingUsageDescription")).toString();
     if (QLocale().language() == QLocale::Arabic) {
-        wording.question = QStringLiteral("هل تريد السماح لـ «%1» بتتبع نشاطك عبر تطبيقات ومواقع الشركات الأخرى؟").arg(name);
+        wording.question =
+            QStringLiteral("هل تريد السماح لـ «%1» بتتبع نشاطك عبر تطبيقات ومواقع الشركات الأخرى؟").arg(name);
         wording.askNotToTrack = QStringLiteral("اطلب من التطبيق عدم التتبع");
         wording.allow = QStringLiteral("السماح");
         wording.rightToLeft = true;
     } else {
-        wording.question = QStringLiteral("Allow “%1” to track your activity across other companies’ apps and websites?").arg(name);
+        wording.question =
+            QStringLiteral("Allow “%1” to track your activity across other companies’ apps and websites?").arg(name);
         wording.askNotToTrack = QStringLiteral("Ask App Not to Track");
         wording.allow = QStringLiteral("Allow");
     }
@@ -333,7 +338,8 @@ private:
                 kept = settings.status() == QSettings::NoError;
             }
             if (!kept) {
-                qWarning().noquote() << QStringLiteral("The tracking answer could not be kept in %1; it holds for this run only")
+                qWarning().noquote() << QStringLiteral(
+                                            "The tracking answer could not be kept in %1; it holds for this run only")
                                             .arg(settingsFile());
                 m_unkeptAnswer = status;
             }
