@@ -377,7 +377,9 @@ private:
                 ++e;
             if (std::from_chars(e, last, exponent).ec == std::errc::result_out_of_range)
                 return *e == '-';
-            magnitude += exponent;
+            // An exponent near the ends of its type decides alone.
+            if (__builtin_add_overflow(magnitude, exponent, &magnitude))
+                return exponent < 0;
         }
         return magnitude <= 0;
     }

@@ -213,6 +213,8 @@ void TestTopicRecord::decoding_data()
           "not valid JSON: Number 18446744073709551616 is not representable around line 1, column 2.");
     fails("number beyond a double", "[1e400]",
           "not valid JSON: Number 1e400 is not representable around line 1, column 2.");
+    fails("exponent at the end of its type", "[12345678901e9223372036854775801]",
+          "not valid JSON: Number 12345678901e9223372036854775801 is not representable around line 1, column 2.");
     fails("misspelt literal", "[nul]", "not valid JSON: Invalid literal, expected 'null' around line 1, column 5.");
     fails("single quotes", "['a']", "not valid JSON: Unexpected character ''' around line 1, column 2.");
     fails("too deep", QByteArray(1025, '[') + QByteArray(1025, ']'),
