@@ -204,7 +204,7 @@ def walk(app, settings, chapter1):
     check(prompt.getState().contains(pyatspi.STATE_MODAL), "the prompt is modal")
     check("track your activity" in prompt.name, f"the prompt is named by its question: {prompt.name!r}")
     reason = settings["trackingUsageDescription"]
-    check(any(reason in label.name for label in find_all(prompt, "label")), "the prompt's reason is read")
+    wait_for("the prompt's reason to be read", lambda: any(reason in label.name for label in find_all(prompt, "label")))
     ask = find(prompt, "push button", "Ask App Not to Track")
     allow = find(prompt, "push button", "Allow")
     check(ask is not None and allow is not None, "the prompt's two choices are buttons")

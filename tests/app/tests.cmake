@@ -38,4 +38,5 @@ add_test(NAME test_accessibility
     COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/app/test_accessibility.py
             $<TARGET_FILE:zelmora> ${ZELMORA_BUNDLE_DIR})
 set_tests_properties(test_accessibility PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 400)
+zelmora_leak_checks(test_accessibility)
 zelmora_web_view_teardown(test_accessibility)
