@@ -178,7 +178,6 @@ void TestKeys::interstitialKeys()
     if (closeBy == QLatin1String("Return")) {
         // The ring is drawn in the platform's blue just outside the button, on the ad's
         // dark ground.
-        QTest::qWait(50);
         const QImage shot = saveScreenshot(screens.window, QStringLiteral("keys-ad-close-focus-ring"));
         const QRectF closeRect = close->mapRectToScene(QRectF(0, 0, close->width(), close->height()));
         const qreal ratio = shot.devicePixelRatio();
@@ -299,7 +298,6 @@ void TestKeys::keyboardWalk()
     QVERIFY(!readTitle.isEmpty());
     {
         // The row's ring is drawn inside the row, so the list's clip does not cut it.
-        QTest::qWait(50);
         const QImage shot = saveScreenshot(window, QStringLiteral("keys-list-row-scrolled-into-view"));
         const QRectF rowRect = readRow->mapRectToScene(QRectF(0, 0, readRow->width(), readRow->height()));
         const qreal ratio = shot.devicePixelRatio();
@@ -376,7 +374,6 @@ void TestKeys::keyboardWalk()
     {
         // The focused choice is ringed in the platform's blue, which stands out from the
         // menu's white at 4:1.
-        QTest::qWait(50);
         const QImage shot = saveScreenshot(window, QStringLiteral("keys-menu-focused-item"));
         const QRectF itemRect =
             libraryChoice->mapRectToScene(QRectF(0, 0, libraryChoice->width(), libraryChoice->height()));
@@ -402,7 +399,6 @@ void TestKeys::keyboardWalk()
         QVERIFY(backdrop);
         QTRY_COMPARE(backdrop->property("status").toInt(), 1); // Image.Ready
         QVERIFY(backdrop->isVisible());
-        QTest::qWait(50);
         const QImage shot = saveScreenshot(window, QStringLiteral("keys-sheet-over-covered-screen"));
         QQuickItem *backTitle = screens.item(QStringLiteral("backButtonTitle"));
         const QRectF titleRect = backTitle->mapRectToScene(QRectF(0, 0, backTitle->width(), backTitle->height()));
@@ -482,7 +478,6 @@ void TestKeys::focusRingAndReturn()
     QCOMPARE(ring->mapRectToScene(QRectF(0, 0, ring->width(), ring->height())), buttonRect.adjusted(-3, -3, 3, 3));
     // The button's size does not grow with the ring.
     QCOMPARE(button->width(), 300.0);
-    QTest::qWait(50);
     const QImage focused = saveScreenshot(screens.window, QStringLiteral("app-focus-ring"));
     const qreal ratio = focused.devicePixelRatio();
     const QPoint onRing = (QPointF(buttonRect.left() - 2, buttonRect.center().y()) * ratio).toPoint();
