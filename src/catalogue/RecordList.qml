@@ -13,7 +13,11 @@ ScreenPage {
     // the screens before this list never bring in the web engine's modules (the chapter
     // screen, compiled at the home screen, leads here).
     property var shownReader: null
-    readonly property Component htmlDetailView: Qt.createComponent("qrc:/qt/qml/Zelmora/catalogue/HTMLDetailView.qml")
+    // The reader's web view needs the web engine library, loaded first.
+    readonly property Component htmlDetailView: {
+        WebEngine.load();
+        return Qt.createComponent("qrc:/qt/qml/Zelmora/catalogue/HTMLDetailView.qml");
+    }
     // This list's own interstitial slot, loaded while its texts are read and presented
     // when the list shows again.
     readonly property RecordListActions interstitial: RecordListActions {

@@ -5,6 +5,7 @@
 #include "catalogue/detailpage.h"
 #include "catalogue/modeldata.h"
 #include "platform/bundle/bundle.h"
+#include "platform/webview/webview.h"
 #include "support/screentest.h"
 #include "support/scriptresult.h"
 
@@ -125,6 +126,9 @@ private:
 void TestReaderPages::initTestCase()
 {
     platform::Bundle::setMainBundlePath(QStringLiteral(ZELMORA_BUILD_BUNDLE_DIR));
+    // The reader is made here directly, not from a record list: the web engine library is
+    // loaded first, as the list does.
+    QVERIFY(platform::loadWebEngine());
     m_engine = new QQmlEngine(this);
     m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
 }

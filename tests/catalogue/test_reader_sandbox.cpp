@@ -5,6 +5,7 @@
 #include "catalogue/detailpage.h"
 #include "fixturebundle.h"
 #include "platform/bundle/bundle.h"
+#include "platform/webview/webview.h"
 #include "support/screentest.h"
 #include "support/scriptresult.h"
 
@@ -46,6 +47,9 @@ private:
 void TestReaderSandbox::initTestCase()
 {
     platform::Bundle::setMainBundlePath(catalogueFixtureBundle());
+    // The reader is made here directly, not from a record list: the web engine library is
+    // loaded first, as the list does.
+    QVERIFY(platform::loadWebEngine());
     m_engine = new QQmlEngine(this);
     m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
     m_window = std::make_unique<QQuickView>(m_engine, nullptr);

@@ -1,19 +1,27 @@
 #include "platform/webview/sandbox.h"
 
-#include <QBuffer>
+#include "platform/webview/engine/engine.h"
+
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QMimeDatabase>
-#include <QQuickWebEngineProfile>
-#include <QWebEngineUrlRequestInfo>
-#include <QWebEngineUrlRequestInterceptor>
-#include <QWebEngineUrlRequestJob>
-#include <QWebEngineUrlScheme>
-#include <QWebEngineUrlSchemeHandler>
+#include <QLibrary>
+#include <cstdio>
 
 namespace zelmora::platform {
+namespace {
+
+ZelmoraWebEngineInstall s_install = nullptr;
+
+bool lookUpPage(QObject *sandbox, const QString &host, QByteArray *bytes, QString *folder)
+{
+    WebViewSandbox::Page page;
+    if (!static_cast<WebViewSandbox *>(sandbox)->page(host, &page))
+        return false;
+    *bytes = page.bytes;
+    *folder = page.folder;
+    return true;
+}
+
+} // namespace
 
 void registerWebViewScheme()
 {
@@ -21,12 +29,6 @@ void registerWebViewScheme()
     if (registered)
         return;
     registered = true;
-    QWebEngineUrlScheme scheme(webViewPageScheme);
-    scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
-    // A secure context of its own: not local, so no file URL can be read from it.
-    scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::CorsEnabled);
-    QWebEngineUrlScheme::registerScheme(scheme);
-
     // What never goes through a request: WebRTC's own UDP and TCP sockets (with no proxy,
     // none at all), host names looked up ahead, and connections opened ahead of a request.
     // No host name resolves, so nothing can be reached even by an address.
@@ -38,80 +40,32 @@ void registerWebViewScheme()
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.trimmed());
 }
 
-// Serves a page's bytes at its root and the files of its folder below it.
-class WebViewSandbox::Handler : public QWebEngineUrlSchemeHandler
+QString webEngineLibraryPath()
 {
-public:
-    explicit Handler(WebViewSandbox *sandbox) : QWebEngineUrlSchemeHandler(sandbox), m_sandbox(sandbox) {}
+    return QCoreApplication::applicationDirPath() +
+           QStringLiteral("/" ZELMORA_WEBENGINE_FROM_PROGRAM "/libzelmora_webengine.so");
+}
 
-    void requestStarted(QWebEngineUrlRequestJob *job) override
-    {
-        const QUrl url = job->requestUrl();
-        Page page;
-        if (job->requestMethod() != "GET" || !m_sandbox->page(url.host(), &page)) {
-            job->fail(QWebEngineUrlRequestJob::UrlNotFound);
-            return;
-        }
-        // Only the page itself and the files of its folder are served to it.
-        const QUrl initiator = job->initiator();
-        if (!initiator.isEmpty() &&
-            (initiator.scheme() != QLatin1String(webViewPageScheme) || initiator.host() != url.host())) {
-            job->fail(QWebEngineUrlRequestJob::RequestDenied);
-            return;
-        }
-        const QString path = url.path();
-        if (path.isEmpty() || path == QLatin1String("/")) {
-            auto *buffer = new QBuffer(job);
-            buffer->setData(page.bytes);
-            job->reply("text/html", buffer);
-            return;
-        }
-        if (page.folder.isEmpty()) {
-            job->fail(QWebEngineUrlRequestJob::UrlNotFound);
-            return;
-        }
-        // The file must lie inside the folder once every link and ".." is followed.
-        const QString root = QFileInfo(page.folder).canonicalFilePath();
-        const QString file = QFileInfo(page.folder + path).canonicalFilePath();
-        if (root.isEmpty() || file.isEmpty() || !file.startsWith(root + QLatin1Char('/')) ||
-            !QFileInfo(file).isFile()) {
-            job->fail(QWebEngineUrlRequestJob::UrlNotFound);
-            return;
-        }
-        auto *device = new QFile(file, job);
-        if (!device->open(QIODevice::ReadOnly)) {
-            job->fail(QWebEngineUrlRequestJob::RequestFailed);
-            return;
-        }
-        job->reply(QMimeDatabase().mimeTypeForFile(file).name().toUtf8(), device);
-    }
-
-private:
-    WebViewSandbox *m_sandbox;
-};
-
-// Lets through only a page's requests for its own origin.
-class WebViewSandbox::Interceptor : public QWebEngineUrlRequestInterceptor
+bool loadWebEngine()
 {
-public:
-    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
-
-    void interceptRequest(QWebEngineUrlRequestInfo &info) override
-    {
-        const QUrl url = info.requestUrl();
-        const QUrl firstParty = info.firstPartyUrl();
-        const bool ours = url.scheme() == QLatin1String(webViewPageScheme);
-        // A page loaded as a string with a base location (the web view's plain loadHtml)
-        // is not served by us: it gets no subresource at all.
-        if (!ours) {
-            info.block(true);
-            return;
-        }
-        if (info.resourceType() != QWebEngineUrlRequestInfo::ResourceTypeMainFrame &&
-            (firstParty.scheme() != QLatin1String(webViewPageScheme) || firstParty.host() != url.host()))
-            info.block(true);
+    static int loaded = -1;
+    if (loaded >= 0)
+        return loaded;
+    loaded = 0;
+    QLibrary library(webEngineLibraryPath());
+    const auto registerScheme = reinterpret_cast<ZelmoraWebEngineRegister>(library.resolve(zelmoraWebEngineRegister));
+    s_install = reinterpret_cast<ZelmoraWebEngineInstall>(library.resolve(zelmoraWebEngineInstall));
+    if (!registerScheme || !s_install) {
+        s_install = nullptr;
+        std::fprintf(stderr, "zelmora: the web engine library could not be loaded, no page will show: %s\n",
+                     qPrintable(library.errorString()));
+        return false;
     }
-};
+    // The library stays loaded for the life of the process.
+    registerScheme(webViewPageScheme);
+    loaded = 1;
+    return true;
+}
 
 WebViewSandbox::WebViewSandbox(QObject *parent) : QObject(parent) {}
 
@@ -130,21 +84,19 @@ WebViewSandbox *WebViewSandbox::create(QQmlEngine *, QJSEngine *)
     return sandbox;
 }
 
-void WebViewSandbox::installOnDefaultProfile()
+bool WebViewSandbox::installOnDefaultProfile()
 {
-    if (m_installed)
-        return;
-    m_installed = true;
-    m_handler = new Handler(this);
-    m_interceptor = new Interceptor(this);
-    QQuickWebEngineProfile *profile = QQuickWebEngineProfile::defaultProfile();
-    profile->installUrlSchemeHandler(webViewPageScheme, m_handler);
-    profile->setUrlRequestInterceptor(m_interceptor);
+    if (!m_installed && loadWebEngine()) {
+        m_installed = true;
+        s_install(this, webViewPageScheme, lookUpPage);
+    }
+    return m_installed;
 }
 
 QUrl WebViewSandbox::publish(QObject *view, const QString &html, const QUrl &baseUrl)
 {
-    installOnDefaultProfile();
+    if (!installOnDefaultProfile())
+        return QUrl();
     if (!m_views.contains(view))
         connect(view, &QObject::destroyed, this, [this, view] { release(view); });
     Entry &entry = m_views[view];

@@ -52,7 +52,7 @@ public:
     bool page(const QString &host, Page *page) const;
 
 private:
-    void installOnDefaultProfile();
+    bool installOnDefaultProfile();
 
     struct Entry
     {
@@ -63,10 +63,6 @@ private:
     QHash<QString, Page> m_pages;
     quint64 m_next = 0;
     bool m_installed = false;
-    class Handler;
-    class Interceptor;
-    Handler *m_handler = nullptr;
-    Interceptor *m_interceptor = nullptr;
 };
 
 } // namespace zelmora::platform

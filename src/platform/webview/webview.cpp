@@ -42,11 +42,26 @@ void dropStartingView()
 
 } // namespace
 
+#ifndef ZELMORA_WEBENGINE_FROM_PROGRAM
+// A phone's web view needs nothing loaded.
+bool loadWebEngine()
+{
+    return true;
+}
+
+QString webEngineLibraryPath()
+{
+    return {};
+}
+#endif
+
 void startWebEngine(QQmlEngine &engine)
 {
     if (s_requested)
         return;
     s_requested = true;
+    if (!loadWebEngine())
+        return;
     QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Zelmora/platform/webview/NativeWebView.qml")));
     QObject *view = component.create();
     if (!view) {

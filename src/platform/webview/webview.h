@@ -12,11 +12,23 @@ namespace zelmora::platform {
 // later calls do nothing.
 void startWebEngine(QQmlEngine &engine);
 
-// Closes the web views of the process as a phone's are closed: registers the URL scheme
-// that pages given to NativeWebView.loadPage are served from, and turns off what the web
+// Closes the web views of the process as a phone's are closed: turns off what the web
 // engine would reach outside any request it makes (WebRTC's own sockets, host names looked
-// up ahead, connections opened ahead). Call before the application object is made.
+// up ahead, connections opened ahead). Call before the application object is made. The URL
+// scheme that pages given to NativeWebView.loadPage are served from is registered when the
+// web engine library is loaded, before the first web view is made (loadWebEngine).
 void registerWebViewScheme();
+
+// Loads the desktop's web engine library (see engine/engine.h), which registers the URL
+// scheme of NativeWebView.loadPage's pages, once per process; later calls only say whether
+// it was loaded. Call before the first web view is made, the web engine's own first object
+// included: the web engine ignores a scheme registered after it. startWebEngine and the
+// record list's reader do. Where the library cannot be loaded it says so on standard error,
+// once, and returns false: web views then show no page. Nothing to load on phones.
+bool loadWebEngine();
+
+// The path the web engine library is loaded from; empty on phones.
+QString webEngineLibraryPath();
 
 // Whether startWebEngine has been called in this process.
 bool webEngineRequested();
@@ -38,6 +50,9 @@ public:
     // Starts the engine once `window` has swapped its next frame, so that the screen that
     // asks is drawn first; at once when there is no window.
     Q_INVOKABLE void start(QQuickWindow *window);
+
+    // loadWebEngine for QML: call before a component that makes a web view is made.
+    Q_INVOKABLE bool load() { return loadWebEngine(); }
 
 private:
     QQmlEngine *m_engine;

@@ -37,6 +37,7 @@ WebEngineView {
         root.url = WebViewSandbox.publish(root, html, baseUrl);
     }
 
+    // The web engine library (WebEngine.load) must be loaded before a view is made.
     settings.localContentCanAccessRemoteUrls: false
     settings.localContentCanAccessFileUrls: false
     settings.javascriptCanOpenWindows: false
