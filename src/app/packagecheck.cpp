@@ -3,6 +3,7 @@
 #include "catalogue/modeldata.h"
 #include "platform/bundle/bundle.h"
 #include "platform/console/console.h"
+#include "platform/webview/webview.h"
 
 #include <QCoreApplication>
 
@@ -17,6 +18,14 @@ int checkPackage(int argc, char *argv[])
         const std::size_t count = loadTopicRecords(name).size();
         platform::printLine(QStringLiteral("%1: %2 records").arg(name).arg(count));
     }
+    // The web engine library, loaded as the first web view loads it (which says on standard
+    // error why it could not be).
+    const QString library = platform::webEngineLibraryPath();
+    if (library.isEmpty())
+        return 0;
+    if (!platform::loadWebEngine())
+        return 1;
+    platform::printLine(QStringLiteral("web engine library: ") + library);
     return 0;
 }
 

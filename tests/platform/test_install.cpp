@@ -96,7 +96,16 @@ void TestInstall::installsLikeADesktopApp()
     const Run validate = run(QStringLiteral("desktop-file-validate"), {entryPath});
     QVERIFY2(validate.exitCode == 0 && validate.out.isEmpty(), qPrintable(validate.out + validate.err));
 
-    // The installed program finds its package in the prefix, also once the prefix moves.
+    // The web engine library, which the program loads at run time, beside the program's
+    // folder; the program itself does not link the web engine.
+    const QString library = QStringLiteral("/" ZELMORA_INSTALL_LIBDIR "/zelmora/libzelmora_webengine.so");
+    QVERIFY(QFileInfo(prefix + library).isFile());
+    const Run ldd = run(QStringLiteral("ldd"), {program.filePath()});
+    QVERIFY2(ldd.exitCode == 0 && ldd.out.contains(QStringLiteral("libQt6Core")), qPrintable(ldd.out + ldd.err));
+    QVERIFY2(!ldd.out.contains(QStringLiteral("WebEngine")), qPrintable(ldd.out));
+
+    // The installed program finds its package and its web engine library in the prefix, also
+    // once the prefix moves.
     const QString moved = work.filePath(QStringLiteral("elsewhere"));
     for (const QString &at : {prefix, moved}) {
         if (at == moved)
@@ -104,14 +113,27 @@ void TestInstall::installsLikeADesktopApp()
         const Run check = run(at + QStringLiteral("/bin/zelmora"), {QStringLiteral("--check-package")});
         QVERIFY2(check.exitCode == 0, qPrintable(check.err));
         const QStringList lines = check.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        QCOMPARE(lines.size(), 6);
+        QCOMPARE(lines.size(), 7);
         QCOMPARE(lines.first(), QStringLiteral("app package: ") + at + QStringLiteral("/share/zelmora"));
         for (int n = 1; n <= 5; ++n) {
             static const QRegularExpression countLine(QStringLiteral("^topics(\\d)\\.json: ([1-9]\\d*) records$"));
             const auto match = countLine.match(lines.at(n));
             QVERIFY2(match.hasMatch() && match.captured(1).toInt() == n, qPrintable(lines.at(n)));
         }
+        QCOMPARE(lines.last(), QStringLiteral("web engine library: ") + at + library);
     }
+
+    // Without its web engine library the program says so in one line, and fails the check.
+    QVERIFY(QFile::rename(moved + library, moved + library + QStringLiteral(".away")));
+    const Run noLibrary = run(moved + QStringLiteral("/bin/zelmora"), {QStringLiteral("--check-package")});
+    QCOMPARE(noLibrary.exitCode, 1);
+    const QStringList errors = noLibrary.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors.first().startsWith(
+                 QStringLiteral("zelmora: the web engine library could not be loaded, no page will show: ")),
+             qPrintable(noLibrary.err));
+    QVERIFY2(errors.first().contains(moved + library), qPrintable(noLibrary.err));
+    QVERIFY(QFile::rename(moved + library + QStringLiteral(".away"), moved + library));
 
     // A package without a chapter file is not made up from elsewhere: the program says so.
     QVERIFY(QFile::remove(moved + QStringLiteral("/share/zelmora/topics3.json")));

@@ -4,9 +4,10 @@ zelmora_add_test(test_tracking platform/test_tracking.cpp)
 # Installs the built app into a temporary prefix and runs the installed program.
 zelmora_add_test(test_install platform/test_install.cpp)
 target_link_libraries(test_install PRIVATE Qt6::Svg)
-add_dependencies(test_install zelmora)
+add_dependencies(test_install zelmora zelmora_webengine)
 target_compile_definitions(test_install PRIVATE
-    ZELMORA_CMAKE_COMMAND="${CMAKE_COMMAND}" ZELMORA_BUILD_DIR="${CMAKE_BINARY_DIR}")
+    ZELMORA_CMAKE_COMMAND="${CMAKE_COMMAND}" ZELMORA_BUILD_DIR="${CMAKE_BINARY_DIR}"
+    ZELMORA_INSTALL_LIBDIR="${CMAKE_INSTALL_LIBDIR}")
 # The real app's tracking prompt on a bare X server (Xvfb, no window manager).
 zelmora_add_test(test_prompt_x11 platform/test_prompt_x11.cpp)
 add_dependencies(test_prompt_x11 zelmora)

@@ -3,6 +3,7 @@
 #include "platform/webview/engine/engine.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QLibrary>
 #include <cstdio>
 
@@ -42,8 +43,8 @@ void registerWebViewScheme()
 
 QString webEngineLibraryPath()
 {
-    return QCoreApplication::applicationDirPath() +
-           QStringLiteral("/" ZELMORA_WEBENGINE_FROM_PROGRAM "/libzelmora_webengine.so");
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                           QStringLiteral("/" ZELMORA_WEBENGINE_FROM_PROGRAM "/libzelmora_webengine.so"));
 }
 
 bool loadWebEngine()
