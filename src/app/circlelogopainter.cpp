@@ -44,7 +44,8 @@ void CircleLogoPainter::prefetch(const QString &path, qreal scale)
 CircleLogoPainter::CircleLogoPainter(QQuickItem *parent) : QQuickPaintedItem(parent)
 {
     setAntialiasing(true);
-    setMipmap(true);
+    // No mipmaps: the texture is painted at the size it is shown (see updateTextureSize),
+    // and generating them costs a shader compile in software GL drivers at every start.
     connect(this, &CircleLogoPainter::styleChanged, this, [this] { update(); });
 }
 
