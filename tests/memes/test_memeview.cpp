@@ -180,7 +180,7 @@ void TestMemeView::pickerOpensOnChosenSource()
         // A change of the editor's source while the picker is shown does not reach it.
         screen.memeView->setProperty("sourceType", 1 - source);
         QCOMPARE(int(controller->sourceType()), source);
-        if (source == 1 && !ImagePickerController::cameraAvailable()) {
+        if (source == 1 && !controller->view()->property("cameraAvailable").toBool()) {
             QVERIFY(screen.item(QStringLiteral("noCameraNotice"))->isVisible());
             saveScreenshot(screen.window, QStringLiteral("memes-picker-camera"));
         }

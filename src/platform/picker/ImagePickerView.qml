@@ -15,6 +15,14 @@ Item {
 
     objectName: "imagePickerView"
 
+    // Whether the machine has a camera to capture from. Read here rather than by the
+    // controller, so that the multimedia libraries load only with this view.
+    readonly property bool cameraAvailable: mediaDevices.videoInputs.length > 0
+
+    MediaDevices {
+        id: mediaDevices
+    }
+
     ComponentHost {
         anchors.fill: parent
         resizeItem: true
@@ -79,7 +87,7 @@ Item {
             ComponentHost {
                 anchors.fill: parent
                 resizeItem: true
-                active: root.controller.cameraAvailable
+                active: root.cameraAvailable
                 sourceComponent: captureView
             }
 
@@ -87,7 +95,7 @@ Item {
                 anchors.centerIn: parent
                 width: parent.width - 48
                 spacing: 24
-                visible: !root.controller.cameraAvailable
+                visible: !root.cameraAvailable
 
                 Text {
                     id: noCameraNotice

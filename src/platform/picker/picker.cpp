@@ -1,10 +1,8 @@
 #include "platform/picker/picker.h"
 
-#include <QCameraDevice>
 #include <QDir>
 #include <QFutureWatcher>
 #include <QImageReader>
-#include <QMediaDevices>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QStandardPaths>
@@ -19,11 +17,6 @@ ImagePickerController::ImagePickerController(QObject *parent) : QObject(parent) 
 ImagePickerController::~ImagePickerController()
 {
     delete m_view.data();
-}
-
-bool ImagePickerController::cameraAvailable()
-{
-    return !QMediaDevices::videoInputs().isEmpty();
 }
 
 bool ImagePickerController::desktopFileDialog()

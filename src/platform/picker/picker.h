@@ -34,7 +34,6 @@ class ImagePickerController : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("made by the image picker bridge")
     Q_PROPERTY(SourceType sourceType READ sourceType CONSTANT)
-    Q_PROPERTY(bool cameraAvailable READ cameraAvailable CONSTANT)
     Q_PROPERTY(bool desktopFileDialog READ desktopFileDialog CONSTANT)
     Q_PROPERTY(QUrl picturesFolder READ picturesFolder CONSTANT)
     Q_PROPERTY(QStringList nameFilters READ nameFilters CONSTANT)
@@ -54,7 +53,6 @@ public:
     void setSourceType(SourceType type) { m_sourceType = type; }
     SourceType sourceType() const { return m_sourceType; }
 
-    static bool cameraAvailable();
     // Whether the desktop offers its own file dialog (through its platform theme or the
     // desktop portal); where it does not, the photo library is a picture picker of ours.
     static bool desktopFileDialog();
