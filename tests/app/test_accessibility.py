@@ -105,6 +105,10 @@ def focused(node):
 
 
 def find_all(root, role_name=None, name=None, shown=None):
+    # What the accessibility library read of a window while it was being built (names not
+    # yet set) stays in its cache until an event says otherwise, and this test runs no
+    # main loop to take events: read the tree afresh.
+    root.clear_cache()
     found = []
     for node in nodes(root):
         try:
