@@ -8,6 +8,8 @@ import Zelmora
 //
 // A page shown with loadPage is as closed as on a phone: it reads files only under the
 // folder given as its base, reaches no network and, once loaded, navigates nowhere.
+//
+// The web engine library (WebEngine.load) must be loaded before a view is made.
 WebEngineView {
     id: root
 
@@ -37,7 +39,6 @@ WebEngineView {
         root.url = WebViewSandbox.publish(root, html, baseUrl);
     }
 
-    // The web engine library (WebEngine.load) must be loaded before a view is made.
     settings.localContentCanAccessRemoteUrls: false
     settings.localContentCanAccessFileUrls: false
     settings.javascriptCanOpenWindows: false
