@@ -12,7 +12,6 @@
 #include <QQuickView>
 #include <QSignalSpy>
 #include <QTest>
-#include <QtWebView/QtWebView>
 
 using namespace zelmora;
 
@@ -78,9 +77,7 @@ private:
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    zelmora::platform::registerWebViewScheme();
-    QtWebView::initialize();
+    zelmora::prepareProcess();
     QGuiApplication application(argc, argv);
     configureGuiApplication();
     Screens screens;

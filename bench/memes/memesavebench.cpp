@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QTest>
-#include <QtWebView/QtWebView>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -35,8 +34,7 @@ bool fail(const char *what)
 
 void prepareProcess()
 {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QtWebView::initialize();
+    zelmora::prepareProcess();
 }
 
 void configureApplication()
