@@ -11,6 +11,8 @@ namespace zelmora {
 
 int checkPackage(int argc, char *argv[])
 {
+    // As the app sets it up for the web engine, which otherwise warns when it is loaded.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QCoreApplication application(argc, argv);
     platform::printLine(QStringLiteral("app package: ") + platform::Bundle::main().bundlePath());
     for (int n = 1; n <= 5; ++n) {

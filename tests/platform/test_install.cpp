@@ -111,7 +111,7 @@ void TestInstall::installsLikeADesktopApp()
         if (at == moved)
             QVERIFY(QDir().rename(prefix, moved));
         const Run check = run(at + QStringLiteral("/bin/zelmora"), {QStringLiteral("--check-package")});
-        QVERIFY2(check.exitCode == 0, qPrintable(check.err));
+        QVERIFY2(check.exitCode == 0 && check.err.isEmpty(), qPrintable(check.err));
         const QStringList lines = check.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 7);
         QCOMPARE(lines.first(), QStringLiteral("app package: ") + at + QStringLiteral("/share/zelmora"));
