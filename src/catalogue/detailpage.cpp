@@ -57,7 +57,7 @@ QString doubleDescription(double value)
         text += digits.front();
         if (digits.size() > 1)
             text += '.' + digits.substr(1);
-        char exponentText[8];
+        char exponentText[16];
         std::snprintf(exponentText, sizeof exponentText, "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
         text += exponentText;
     } else if (exponent < 0) {

@@ -47,7 +47,7 @@ struct Screen
     QQuickItem *top(const QString &name) const
     {
         QQuickItem *found = nullptr;
-        QTest::qWaitFor(
+        (void)QTest::qWaitFor(
             [&] {
                 found = item(name);
                 return found && found->isVisible() && found->opacity() == 1;

@@ -94,8 +94,8 @@ void TestPromptX11::promptOverAppWindowWithoutWindowManager()
                viewable(display, list.at(0)) && viewable(display, list.at(1));
     };
     QList<XWindow> windows;
-    QTest::qWaitFor([&] { return settled(windows = appWindows(display)) || app.state() == QProcess::NotRunning; },
-                    90000);
+    (void)QTest::qWaitFor([&] { return settled(windows = appWindows(display)) || app.state() == QProcess::NotRunning; },
+                          90000);
     QVERIFY2(windows.size() == 2, qPrintable(QString::fromUtf8(app.readAllStandardError())));
     const XWindow prompt = windows.at(0);
     const XWindow main = windows.at(1);

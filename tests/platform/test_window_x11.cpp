@@ -141,7 +141,8 @@ void TestWindowX11::windowFitsScreen()
     // The window manager frames the window after it is shown, and the app fits it again
     // then: wait until the frame is on the screen.
     const QRect screenRect(QPoint(0, 0), screen);
-    QTest::qWaitFor([&] { return (window = appWindow(display)) && screenRect.contains(window->frame); }, 20000);
+    // The checks below say what was seen when the wait ran out.
+    (void)QTest::qWaitFor([&] { return (window = appWindow(display)) && screenRect.contains(window->frame); }, 20000);
     QVERIFY(window);
     QVERIFY2(screenRect.contains(window->frame), qPrintable(QStringLiteral("frame %1,%2 %3x%4")
                                                                 .arg(window->frame.x())
