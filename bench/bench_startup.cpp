@@ -175,20 +175,27 @@ void watchFirstWindow()
     QCoreApplication::instance()->installEventFilter(new FirstWindowWatcher);
 }
 
+// Starts `program` with the runner's environment, the app's animations on when `animated`,
+// and its standard error discarded.
+void startChild(QProcess &child, const QString &program, const QStringList &arguments, bool animated)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (animated)
+        environment.remove(QStringLiteral("ZELMORA_NO_ANIMATIONS"));
+    child.setProcessEnvironment(environment);
+    child.setStandardErrorFile(QProcess::nullDevice());
+    child.start(program, arguments);
+}
+
 // Runs a child and returns the value of its first line starting with `key` (a key alone
 // on its line reads as the milliseconds from starting the child to that line), or -1
 // when it ends without one.
 double runChild(const QString &program, const QStringList &arguments, const QByteArray &key, bool animated)
 {
     QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    if (animated)
-        environment.remove(QStringLiteral("ZELMORA_NO_ANIMATIONS"));
-    child.setProcessEnvironment(environment);
-    child.setStandardErrorFile(QProcess::nullDevice());
     QElapsedTimer timer;
     timer.start();
-    child.start(program, arguments);
+    startChild(child, program, arguments, animated);
     QByteArray output;
     while (child.state() != QProcess::NotRunning || child.bytesAvailable()) {
         child.waitForReadyRead(20);
@@ -212,12 +219,7 @@ double runChild(const QString &program, const QStringList &arguments, const QByt
 QMap<QByteArray, double> childValues(const QString &program, const QStringList &arguments, bool animated)
 {
     QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    if (animated)
-        environment.remove(QStringLiteral("ZELMORA_NO_ANIMATIONS"));
-    child.setProcessEnvironment(environment);
-    child.setStandardErrorFile(QProcess::nullDevice());
-    child.start(program, arguments);
+    startChild(child, program, arguments, animated);
     QMap<QByteArray, double> values;
     if (!child.waitForFinished(30000))
         child.kill();

@@ -117,13 +117,13 @@ void TestKeys::backKeys()
     QTRY_COMPARE(screens.depth(), 1);
     // On the home screen there is nowhere to go back to.
     press();
-    QTest::qWait(50);
+    QTest::qWait(50); // the point is that nothing happens
     QCOMPARE(screens.depth(), 1);
     QCOMPARE(screens.top()->objectName(), QStringLiteral("homeScreen"));
     // Plain Left is no back key.
     QVERIFY(screens.openRecordList());
     QTest::keyClick(screens.window, Qt::Key_Left);
-    QTest::qWait(50);
+    QTest::qWait(50); // the point is that nothing happens
     QCOMPARE(screens.depth(), 3);
 }
 
@@ -138,7 +138,7 @@ void TestKeys::backKeysLeaveOpenSheet()
     QObject *sheet = meme->findChild<QObject *>(QStringLiteral("pickerSheet"));
     QTRY_VERIFY(sheet->property("opened").toBool());
     QTest::keyClick(screens.window, Qt::Key_Left, Qt::AltModifier);
-    QTest::qWait(50);
+    QTest::qWait(50); // the point is that nothing happens
     QCOMPARE(screens.depth(), 2);
     QVERIFY(sheet->property("opened").toBool());
     // Escape closes the sheet alone.
@@ -354,7 +354,7 @@ void TestKeys::keyboardWalk()
     const QVariant templatePicture = meme->property("image");
     key(Qt::Key_Escape);
     QTRY_VERIFY(!fields[0]->hasActiveFocus());
-    QTest::qWait(50);
+    QTest::qWait(50); // the point is that nothing happens
     QCOMPARE(screens.top(), meme);
     QCOMPARE(meme->property("topText").toString(), QStringLiteral("Hi"));
     QVERIFY(!screens.item(QStringLiteral("interstitialOverlay")));
@@ -497,7 +497,7 @@ void TestKeys::focusRingAndReturn()
     screens.top()->forceActiveFocus();
     QVERIFY(!screens.window->activeFocusItem()->inherits("QQuickAbstractButton"));
     QTest::keyClick(screens.window, Qt::Key_Return);
-    QTest::qWait(50);
+    QTest::qWait(50); // the point is that nothing happens
     QCOMPARE(screens.depth(), 2);
 }
 

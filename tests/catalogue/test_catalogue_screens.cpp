@@ -121,7 +121,7 @@ void TestCatalogueScreens::initTestCase()
             ? m_window->rootObject()->property("mainRecordList").value<QQmlComponent *>()->status()
             : QQmlComponent::Null,
         QQmlComponent::Ready, 20000);
-    QTest::qWait(300);
+    QTest::qWait(300); // the point is that nothing starts the engine meanwhile
     QVERIFY(!platform::webEngineRequested());
 }
 

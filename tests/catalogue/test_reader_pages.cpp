@@ -161,16 +161,9 @@ QQuickItem *TestReaderPages::showReader(int width, const QString &title, const Q
         return nullptr;
     delete m_reader;
     m_reader = nullptr;
-    QQmlComponent component(m_engine, QUrl(QStringLiteral("qrc:/qt/qml/Zelmora/catalogue/HTMLDetailView.qml")));
-    QObject *made = component.createWithInitialProperties(
-        {{QStringLiteral("htmlString"), html}, {QStringLiteral("titleString"), title}});
-    m_reader = qobject_cast<QQuickItem *>(made);
-    if (!m_reader) {
-        qWarning() << component.errorString();
+    m_reader = makeReader(m_engine, m_window.get(), title, html);
+    if (!m_reader)
         return nullptr;
-    }
-    m_reader->setParentItem(m_window->contentItem());
-    m_reader->setSize(m_window->size());
     m_webView = findItem(m_reader, QStringLiteral("webView"));
     return waitForPage() ? m_webView : nullptr;
 }

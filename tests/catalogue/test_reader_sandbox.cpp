@@ -13,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QNetworkDatagram>
-#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QRegularExpression>
 #include <QTcpServer>
@@ -70,15 +69,9 @@ QQuickItem *TestReaderSandbox::showReader(const QString &title, const QString &h
 {
     delete m_reader;
     m_reader = nullptr;
-    QQmlComponent component(m_engine, QUrl(QStringLiteral("qrc:/qt/qml/Zelmora/catalogue/HTMLDetailView.qml")));
-    m_reader = qobject_cast<QQuickItem *>(component.createWithInitialProperties(
-        {{QStringLiteral("htmlString"), html}, {QStringLiteral("titleString"), title}}));
-    if (!m_reader) {
-        qWarning() << component.errorString();
+    m_reader = makeReader(m_engine, m_window.get(), title, html);
+    if (!m_reader)
         return nullptr;
-    }
-    m_reader->setParentItem(m_window->contentItem());
-    m_reader->setSize(m_window->size());
     m_webView = findItem(m_reader, QStringLiteral("webView"));
     const bool loaded = QTest::qWaitFor(
         [&] {

@@ -4,6 +4,7 @@
 #include "platform/toolkit/toolkit.h"
 
 #include <QDir>
+#include <QQmlComponent>
 #include <QTest>
 
 namespace zelmora::testing {
@@ -18,6 +19,20 @@ QList<QQuickItem *> findItems(QQuickItem *root, const QString &objectName)
     for (QQuickItem *child : root->childItems())
         found.append(findItems(child, objectName));
     return found;
+}
+
+QQuickItem *makeReader(QQmlEngine *engine, QQuickWindow *window, const QString &title, const QString &html)
+{
+    QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/qt/qml/Zelmora/catalogue/HTMLDetailView.qml")));
+    auto *reader = qobject_cast<QQuickItem *>(component.createWithInitialProperties(
+        {{QStringLiteral("htmlString"), html}, {QStringLiteral("titleString"), title}}));
+    if (!reader) {
+        qWarning() << component.errorString();
+        return nullptr;
+    }
+    reader->setParentItem(window->contentItem());
+    reader->setSize(window->size());
+    return reader;
 }
 
 QQuickItem *findItem(QQuickItem *root, const QString &objectName)

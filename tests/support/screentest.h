@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QString>
@@ -16,6 +17,10 @@ void click(QQuickItem *item);
 
 // Saves a PNG of the window under build/screenshots/NAME.png; returns the image.
 QImage saveScreenshot(QQuickWindow *window, const QString &name);
+
+// Makes the reader screen (HTMLDetailView) for `html` under `title`, filling `window`;
+// nullptr, with the component's errors on the log, when it cannot be made.
+QQuickItem *makeReader(QQmlEngine *engine, QQuickWindow *window, const QString &title, const QString &html);
 
 // Prepares a test process that shows screens, once its application object is made: the
 // app's set-up of it (names, font, style), and no animations.
