@@ -96,6 +96,12 @@ ZelmoraApp::ZelmoraApp()
     : m_globalVariables(std::make_unique<GlobalVariables>()), m_engine(std::make_unique<QQmlEngine>())
 {
     m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    // Qt Quick registers its QML types at the first "import QtQuick", which the home screen
+    // makes on the loader's thread once the window is shown. Its accessibility looks up an
+    // item's Accessible properties through the registered type, once for the run: asked
+    // before the types were there, it finds none ever after, and every item reaches a screen
+    // reader without its name or state. Register them here, before any window exists.
+    QQmlComponent(m_engine.get()).setData("import QtQuick\nQtObject {}", QUrl());
     // Qt.quit() from the quit key ends the app's event loop.
     connect(m_engine.get(), &QQmlEngine::quit, QCoreApplication::instance(), &QCoreApplication::quit,
             Qt::QueuedConnection);
